@@ -16,7 +16,8 @@ namespace quor::app {
 
 namespace {
 
-constexpr const char* kUsage = "export-html FILE.uva DIR [--pages LIST] [--ppi N]";
+constexpr const char* kUsage =
+    "export-html FILE.uva DIR [--pages LIST] [--ppi N] [--original-names] [--separate-images]";
 
 std::optional<int> Number(std::string_view s)
 {
@@ -56,7 +57,11 @@ std::optional<ExportHtmlOptions> ParseExportHtmlArgs(const std::vector<std::stri
         std::string value;
         const bool pages = a == "--pages" || a.starts_with("--pages=");
         const bool ppi = a == "--ppi" || a.starts_with("--ppi=");
-        if (pages || ppi) {
+        if (a == "--original-names") {
+            o.originalNames = true;
+        } else if (a == "--separate-images") {
+            o.separateImages = true;
+        } else if (pages || ppi) {
             if (const std::size_t eq = a.find('='); eq != std::string::npos) {
                 value = a.substr(eq + 1);
             } else if (i + 1 < args.size()) {
@@ -120,8 +125,8 @@ int RunExportHtml(const std::vector<std::string>& args, bool answerYes)
     // The export dialog's defaults.
     conv.ExpTipoExt = 0;
     conv.ExpAutoAlt = true;
-    conv.ExpSepImage = false;
-    conv.ExpOrigName = false;
+    conv.ExpSepImage = options->separateImages;
+    conv.ExpOrigName = options->originalNames;
     conv.WriteRedirects = true;
 
     std::vector<int> pages;

@@ -1,5 +1,6 @@
 // ExportHtmlCommand.h: the headless command that exports a hypertext as a web
-// site: quor export-html FILE.uva DIR [--pages LIST] [--ppi N].
+// site: quor export-html FILE.uva DIR [--pages LIST] [--ppi N] [--original-names]
+// [--separate-images].
 #pragma once
 
 #include <optional>
@@ -14,6 +15,8 @@ struct ExportHtmlOptions {
     std::string folder;
     std::optional<std::vector<int>> pages;   // none: every page
     int pixelsPerInch = 96;
+    bool originalNames = false;    // pictures and attached files keep their stored names
+    bool separateImages = false;   // pictures and attached files go into "images/"
 };
 
 // Parses the arguments; an error text when they are not usable. LIST is page
@@ -21,9 +24,10 @@ struct ExportHtmlOptions {
 std::optional<ExportHtmlOptions> ParseExportHtmlArgs(const std::vector<std::string>& args, std::string& error);
 
 // Exports with the export dialog's default options (".htm" pages, automatic
-// ALT texts for map areas, pictures beside the pages under generated names,
-// redirect pages) and prints one line per file written. 0 success, 1 failure
-// (the reason on stderr), 2 usage error.
+// ALT texts for map areas, pictures beside the pages under generated names
+// unless the options say otherwise, redirect pages) and prints one line per
+// file written. Files already in DIR are replaced only with `answerYes`.
+// 0 success, 1 failure (the reason on stderr), 2 usage error.
 int RunExportHtml(const std::vector<std::string>& args, bool answerYes);
 
 } // namespace quor::app

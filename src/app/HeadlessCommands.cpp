@@ -11,7 +11,8 @@ const std::vector<HeadlessCommand>& Commands()
         {"new", "FILE.uva", RunNew},
         {"dump", "FILE.uva", RunDump},
         {"resave", "IN.uva OUT.uva", RunResave},
-        {"export-html", "FILE.uva DIR [--pages LIST] [--ppi N]", RunExportHtml},
+        {"export-html", "FILE.uva DIR [--pages LIST] [--ppi N] [--original-names] [--separate-images]",
+         RunExportHtml},
     };
     return commands;
 }

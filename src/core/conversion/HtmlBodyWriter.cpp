@@ -310,6 +310,7 @@ void HtmlBodyWriter::WriteBody(std::string& out, int mode, TUVAtesto* page)
                "<BASE TARGET=\"_top\">\r\n";
     }
     m_passStart = out.size();
+    m_topStart = m_passStart;
     if (mode != kBodyTagOnly) {
         const std::string text = page->Text();
         std::string_view t(text);
@@ -320,7 +321,12 @@ void HtmlBodyWriter::WriteBody(std::string& out, int mode, TUVAtesto* page)
     WritePending(out);
     out += "&nbsp;";
     CloseInline(out);
-    ParagraphEnd(out);
+    ParagraphEnd(out, m_paragraphOpen);
+    m_paragraphOpen = false;
+    // Whatever the text left open is closed: tables short of cells, then forms.
+    while (!m_tables.empty())
+        EndTable(out);
+    CloseForms(out, 0);
     m_ctx.bodyChain.pop_back();
 }
 
@@ -471,7 +477,7 @@ std::size_t HtmlBodyWriter::Paragraph(std::string& out, std::string_view t, std:
     if (m_paragraphOpen) {
         out += "&nbsp;";
         CloseInline(out);
-        ParagraphEnd(out);
+        ParagraphEnd(out, true);
     }
     out += "<DIV";
 
@@ -674,11 +680,14 @@ void HtmlBodyWriter::CloseInline(std::string& out)
         out += "</FONT>";
 }
 
-void HtmlBodyWriter::ParagraphEnd(std::string& out)
+void HtmlBodyWriter::ParagraphEnd(std::string& out, bool open)
 {
-    if (m_states.Current().numbering != 0)
+    // Only a bullet paragraph opened an LI element.
+    if (open && m_states.Current().numbering == 10)
         out += "</LI>";
-    out += "</DIV>\r\n";
+    if (open)
+        out += "</DIV>";
+    out += "\r\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -1035,13 +1044,17 @@ void HtmlBodyWriter::Button(std::string& out, TUVAoggetto& obj)
 void HtmlBodyWriter::FormStart(std::string& out, TUVAoggetto& obj)
 {
     const records::ConstFormStartRecord rec(obj.Record().data());
+    const std::size_t start = LevelStart();
     std::size_t from = out.rfind("<DIV");
-    if (from == std::string::npos || from < m_passStart)
-        from = m_passStart;
+    if (from == std::string::npos || from < start)
+        from = start;
     const std::string moved = out.substr(from);
     out.resize(from);
-    if (m_formStarted)
+    // A form before this one in the same cell (or outside tables) ends here.
+    if (!m_openForms.empty() && m_openForms.back() == m_tables.size()) {
         out += "</FORM>";
+        m_openForms.pop_back();
+    }
     out += "<FORM ";
     const int method = obj.SubKind();
     if (method == 1 || method == 2) {
@@ -1058,7 +1071,20 @@ void HtmlBodyWriter::FormStart(std::string& out, TUVAoggetto& obj)
     out += ">\r\n";
     out += moved;
     ++m_formCounter;
-    m_formStarted = true;
+    m_openForms.push_back(m_tables.size());
+}
+
+void HtmlBodyWriter::CloseForms(std::string& out, std::size_t depth)
+{
+    while (!m_openForms.empty() && m_openForms.back() >= depth) {
+        out += "</FORM>\r\n";
+        m_openForms.pop_back();
+    }
+}
+
+std::size_t HtmlBodyWriter::LevelStart() const
+{
+    return m_tables.empty() ? m_topStart : m_tables.back().cellStart;
 }
 
 std::string HtmlBodyWriter::SizeWithUnit(TUVAoggetto& obj, int value)
@@ -1254,7 +1280,7 @@ void HtmlBodyWriter::Table(std::string& out, TUVAoggetto& table)
     CloseInline(out);
     m_states.Push();
     m_states.ResetCurrent();
-    m_tables.emplace_back(&table, 0);
+    m_tables.push_back({&table, 0, m_paragraphOpen, out.size()});
     const std::string width = rec.WidthMode() == 1 ? Num(table.U8(89)) + "%" : Num(rec.FixedWidth());
     out += "<TABLE WIDTH=" + width + " BORDER=" + Num(table.U8(92)) + " CELLPADDING=" + Num(table.U8(90)) +
            " CELLSPACING=" + Num(table.U8(91)) + Background(static_cast<std::uint32_t>(table.I32(207))) + " ";
@@ -1266,8 +1292,8 @@ void HtmlBodyWriter::Table(std::string& out, TUVAoggetto& table)
 
 void HtmlBodyWriter::CellStep(std::string& out)
 {
-    TUVAoggetto& table = *m_tables.back().first;
-    const int n = m_tables.back().second++;
+    TUVAoggetto& table = *m_tables.back().table;
+    const int n = m_tables.back().cell++;
     const records::ConstTableRecord rec(table.Record().data());
     const int rows = rec.Rows(), columns = rec.Columns();
     if (columns > 0 && n < rows * columns) {
@@ -1275,13 +1301,15 @@ void HtmlBodyWriter::CellStep(std::string& out)
         if (k != 0) {
             out += "&nbsp;";
             CloseInline(out);
-            ParagraphEnd(out);
+            ParagraphEnd(out, m_paragraphOpen);
+            CloseForms(out, m_tables.size());
             out += "</TD>\r\n";
         } else {
             if (n > 0) {
                 out += "&nbsp;";
                 CloseInline(out);
-                ParagraphEnd(out);
+                ParagraphEnd(out, m_paragraphOpen);
+                CloseForms(out, m_tables.size());
                 out += "</TD></TR>\r\n";
             }
             out += "<TR>\r\n";
@@ -1306,17 +1334,34 @@ void HtmlBodyWriter::CellStep(std::string& out)
             }
         }
         out += " >\r\n";
+        m_tables.back().cellStart = out.size();
     } else {
         out += "\r\n&nbsp;";
         CloseInline(out);
-        ParagraphEnd(out);
-        out += "</TD></TR></TABLE>";
-        m_states.Pop();
-        CloseInline(out);
-        ParagraphEnd(out);
-        m_tables.pop_back();
+        ParagraphEnd(out, m_paragraphOpen);
+        EndTable(out);
     }
     m_paragraphOpen = false;
+}
+
+void HtmlBodyWriter::EndTable(std::string& out)
+{
+    CloseForms(out, m_tables.size());
+    out += "</TD></TR></TABLE>";
+    m_states.Pop();
+    // The cells closed their own formatting, and the table's paragraph closed
+    // its formatting before the table began: nothing inline is open now.
+    m_states.Current().style = 0;
+    m_states.Current().position = 0;
+    const bool paragraphWasOpen = m_tables.back().paragraphWasOpen;
+    m_tables.pop_back();
+    ParagraphEnd(out, paragraphWasOpen);
+    m_paragraphOpen = false;
+    // Text after the table starts afresh at the level around it.
+    if (m_tables.empty())
+        m_topStart = out.size();
+    else
+        m_tables.back().cellStart = out.size();
 }
 
 } // namespace quor

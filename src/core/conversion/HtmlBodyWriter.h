@@ -58,7 +58,8 @@ private:
     std::size_t FontChange(std::string_view text, std::size_t i);
     void WritePending(std::string& out);
     void CloseInline(std::string& out);
-    void ParagraphEnd(std::string& out);
+    // "</LI>" after a bullet and "</DIV>" when `open`; the line ends either way.
+    void ParagraphEnd(std::string& out, bool open);
     std::string FontStartTag() const;
     std::string Length(std::int32_t pixels) const;
 
@@ -80,6 +81,13 @@ private:
                               const std::vector<std::pair<std::string, std::string>>& values, const std::string& name);
     void Table(std::string& out, TUVAoggetto& table);
     void CellStep(std::string& out);
+    // Closes the innermost table; its cell's paragraph is closed already.
+    void EndTable(std::string& out);
+    // Closes the forms opened at table depth `depth` or deeper.
+    void CloseForms(std::string& out, std::size_t depth);
+    // Where the text of the current cell (or of the pass) begins; a form start
+    // never moves anything from before it.
+    std::size_t LevelStart() const;
     std::string Background(std::uint32_t value);
     TUVAoggetto* Picture(std::int32_t value);
     void AddResource(TUVAoggetto* object);
@@ -104,9 +112,17 @@ private:
     bool m_previousSpace = false;
     TUVAoggetto* m_openLink = nullptr;
     int m_formCounter = 0;
-    bool m_formStarted = false;
+    std::vector<std::size_t> m_openForms;   // table depth of each open FORM, outermost first
     std::size_t m_passStart = 0;
-    std::vector<std::pair<TUVAoggetto*, int>> m_tables;
+    std::size_t m_topStart = 0;             // LevelStart() outside tables
+
+    struct OpenTable {
+        TUVAoggetto* table;
+        int cell;                   // cells begun so far
+        bool paragraphWasOpen;      // the paragraph holding the table is open
+        std::size_t cellStart;      // LevelStart() inside the current cell
+    };
+    std::vector<OpenTable> m_tables;
 };
 
 } // namespace quor

@@ -2,6 +2,7 @@
 #include "conversion/TUVAtoHtml.h"
 
 #include "base/Cp1252.h"
+#include "conversion/ExportFileWriter.h"
 #include "conversion/HtmlText.h"
 #include "model/HeaderLayout.h"
 #include "model/ObjectKind.h"
@@ -147,9 +148,21 @@ std::string TUVAtoHtml::QuorLinkName(const std::string& address)
 // ---------------------------------------------------------------------------
 // Files
 
+// One file of an export run: a text made in memory, or a picture or attached
+// file whose stored bytes are read when it is written.
+struct TUVAtoHtml::PlannedFile {
+    std::string name;                   // relative to the folder, Windows-1252
+    std::string text;
+    TUVAoggetto* resource = nullptr;
+    bool required = true;               // a failure ends the run
+    int position = 0;                   // progress of a resource (phase 3)
+    int count = 0;
+};
+
 void TUVAtoHtml::ResetOutcome()
 {
     m_lastError.clear();
+    m_cancelled = false;
     m_errors.clear();
     m_written.clear();
     m_reserved.clear();
@@ -167,40 +180,6 @@ bool TUVAtoHtml::PrepareFolder()
     return true;
 }
 
-bool TUVAtoHtml::WriteFileText(const std::string& relativeName, std::string_view text, bool resource)
-{
-    const fs::path path = DiskPath(ExportPath, relativeName);
-    bool ok = StaysInside(relativeName);
-    if (ok) {
-        std::error_code ec;
-        if (path.has_parent_path())
-            fs::create_directories(path.parent_path(), ec);
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        ok = file.is_open() && file.write(text.data(), static_cast<std::streamsize>(text.size())).good();
-        if (ok) {
-            file.close();
-            ok = !file.fail();
-        }
-    }
-    if (!ok) {
-        const std::string message = "Error creating file: " + Utf8ToCp1252(path.generic_string());
-        if (resource)
-            m_errors.push_back(message);
-        else
-            m_lastError = message;
-        return false;
-    }
-    m_written.push_back(relativeName);
-    return true;
-}
-
-bool TUVAtoHtml::WriteStyleSheet()
-{
-    if (!PrepareFolder())
-        return false;
-    return WriteFileText(StyleSheetName(), StyleSheetText(), false);
-}
-
 const std::unordered_set<std::string>& TUVAtoHtml::ReservedNames()
 {
     if (!m_reservedValid && LinkedUVAset) {
@@ -215,25 +194,6 @@ const std::unordered_set<std::string>& TUVAtoHtml::ReservedNames()
         m_reservedValid = true;
     }
     return m_reserved;
-}
-
-std::string TUVAtoHtml::WriteRedirectPage(TUVAtesto* page, const std::string& directory)
-{
-    const std::string name = RedirectName(page);
-    if (name.empty())
-        return {};
-    // A redirect page never replaces a page of the export (it would send the
-    // page to itself for ever).
-    if (ReservedNames().count(html::LowerAscii(name)) != 0) {
-        m_errors.push_back("Alternative file name \"" + name + "\" of page " + std::to_string(page->Index()) +
-                           " is the name of an exported file; no redirect page written.");
-        return {};
-    }
-    const std::string saved = ExportPath;
-    ExportPath = directory;
-    const bool ok = WriteFileText(name, RedirectPageText(page), true);
-    ExportPath = saved;
-    return ok ? Utf8ToCp1252(DiskPath(directory, name).generic_string()) : std::string();
 }
 
 bool TUVAtoHtml::ResourceBytes(TUVAoggetto* object, std::vector<std::uint8_t>& bytes)
@@ -256,51 +216,163 @@ bool TUVAtoHtml::ResourceBytes(TUVAoggetto* object, std::vector<std::uint8_t>& b
     return !in.bad();
 }
 
-// ---------------------------------------------------------------------------
-// Driver
+void TUVAtoHtml::PlanStyleSheet(Plan& plan)
+{
+    plan.push_back({StyleSheetName(), StyleSheetText()});
+}
 
-bool TUVAtoHtml::WritePageAndFrames(TUVAtesto* page, ExportList& frameDocuments, ExportList& resources, int position,
-                                    int count)
+void TUVAtoHtml::PlanRedirectPage(Plan& plan, TUVAtesto* page)
+{
+    const std::string name = RedirectName(page);
+    if (name.empty())
+        return;
+    // A redirect page never replaces a page of the export (it would send the
+    // page to itself for ever).
+    if (ReservedNames().count(html::LowerAscii(name)) != 0) {
+        m_errors.push_back("Alternative file name \"" + name + "\" of page " + std::to_string(page->Index()) +
+                           " is the name of an exported file; no redirect page written.");
+        return;
+    }
+    PlannedFile file{name, RedirectPageText(page)};
+    file.required = false;
+    plan.push_back(std::move(file));
+}
+
+void TUVAtoHtml::PlanPage(Plan& plan, TUVAtesto* page, ExportList& frameDocuments, ExportList& resources,
+                          int position, int count)
 {
     ReportProgress(position, count, kPhasePages);
     if (OnBeforePage)
         OnBeforePage();
-    const std::string text = WritePageFile(page, &frameDocuments, resources, kPageFile);
-    if (!WriteFileText(ExportedName(page, kPageFile), text, false))
-        return false;
+    plan.push_back({ExportedName(page, kPageFile), WritePageFile(page, &frameDocuments, resources, kPageFile)});
     if (WriteRedirects)
-        WriteRedirectPage(page, ExportPath);
-    return true;
+        PlanRedirectPage(plan, page);
 }
 
-// Frame documents found while writing frame documents (floating frames and
-// windows opened from inside a frame) are written too.
-bool TUVAtoHtml::WriteFrameDocuments(ExportList& frameDocuments, ExportList& resources, std::size_t from)
+// Frame documents found while making frame documents (floating frames and
+// windows opened from inside a frame) are made too.
+void TUVAtoHtml::PlanFrameDocuments(Plan& plan, ExportList& frameDocuments, ExportList& resources)
 {
-    for (std::size_t i = from; i < frameDocuments.Size(); ++i) {
+    for (std::size_t i = 0; i < frameDocuments.Size(); ++i) {
         auto* page = static_cast<TUVAtesto*>(frameDocuments[i]);
         ReportProgress(static_cast<int>(i), static_cast<int>(frameDocuments.Size()), kPhaseFrameDocuments);
-        const std::string text = WritePageFile(page, &frameDocuments, resources, kFrameDocument);
-        if (!WriteFileText(ExportedName(page, kFrameDocument), text, false))
+        plan.push_back({ExportedName(page, kFrameDocument),
+                        WritePageFile(page, &frameDocuments, resources, kFrameDocument)});
+    }
+}
+
+void TUVAtoHtml::PlanResources(Plan& plan, ExportList& resources)
+{
+    for (std::size_t i = 0; i < resources.Size(); ++i) {
+        PlannedFile file{ExportedName(resources[i], kResourceFile), {}};
+        file.resource = resources[i];
+        file.required = false;
+        file.position = static_cast<int>(i);
+        file.count = static_cast<int>(resources.Size());
+        plan.push_back(std::move(file));
+    }
+}
+
+bool TUVAtoHtml::ConfirmReplacing(const std::vector<std::string>& names, const std::string& folder)
+{
+    constexpr std::size_t kListed = 5;
+    std::string text = std::to_string(names.size()) + (names.size() == 1 ? " file" : " files") +
+                       " of this export already in \"" + Utf8ToCp1252(folder) + "\" will be replaced:";
+    for (std::size_t i = 0; i < names.size() && i < kListed; ++i)
+        text += "\r\n" + names[i];
+    if (names.size() > kListed)
+        text += "\r\n... and " + std::to_string(names.size() - kListed) + " more";
+    text += "\r\nReplace them?";
+    return LinkedUVAset->Messages().AskYesNo(text);
+}
+
+bool TUVAtoHtml::WritePlan(Plan& plan, const std::string& folder)
+{
+    ExportFileWriter writer(folder);
+    writer.ProtectDocumentFiles(*LinkedUVAset);
+
+    // Every name is looked at before anything is written.
+    std::vector<std::string> existing;
+    std::unordered_set<std::string> seen;
+    for (const PlannedFile& file : plan) {
+        if (!StaysInside(file.name) || !seen.insert(file.name).second)
+            continue;
+        switch (writer.Inspect(Cp1252ToUtf8(file.name))) {
+        case ExportFileWriter::Entry::Protected:
+            m_lastError = "Export refused: " + Utf8ToCp1252(writer.PathOf(Cp1252ToUtf8(file.name))) +
+                          " would replace the hypertext being exported, its backup or a file it reads content "
+                          "from. Choose another folder.";
             return false;
+        case ExportFileWriter::Entry::File:
+            existing.push_back(file.name);
+            break;
+        case ExportFileWriter::Entry::None:
+        case ExportFileWriter::Entry::Directory:
+            break;
+        }
+    }
+    if (!existing.empty() && AskBeforeReplacing && !ConfirmReplacing(existing, folder)) {
+        m_cancelled = true;
+        m_lastError = "Export cancelled: the files already in \"" + Utf8ToCp1252(folder) + "\" were not replaced.";
+        return false;
+    }
+
+    for (PlannedFile& file : plan) {
+        std::vector<std::uint8_t> bytes;
+        std::string_view data = file.text;
+        if (file.resource) {
+            ReportProgress(file.position, file.count, kPhaseResources);
+            if (!ResourceBytes(file.resource, bytes)) {
+                m_errors.push_back("Error reading \"" + file.name + "\" from the hypertext; file not written.");
+                continue;
+            }
+            data = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        }
+        std::string error;
+        if (!StaysInside(file.name)) {
+            error = "Error creating file: " + Utf8ToCp1252(DiskPath(folder, file.name).generic_string());
+        } else if (!writer.Write(Cp1252ToUtf8(file.name), data)) {
+            error = Utf8ToCp1252(writer.Error());
+        }
+        if (error.empty()) {
+            m_written.push_back(file.name);
+            continue;
+        }
+        if (file.required) {
+            m_lastError = error;
+            return false;
+        }
+        m_errors.push_back(error);
     }
     return true;
 }
 
-void TUVAtoHtml::WriteResources(ExportList& resources)
+bool TUVAtoHtml::WriteStyleSheet()
 {
-    for (std::size_t i = 0; i < resources.Size(); ++i) {
-        TUVAoggetto* object = resources[i];
-        ReportProgress(static_cast<int>(i), static_cast<int>(resources.Size()), kPhaseResources);
-        const std::string name = ExportedName(object, kResourceFile);
-        std::vector<std::uint8_t> bytes;
-        if (!ResourceBytes(object, bytes)) {
-            m_errors.push_back("Error reading \"" + name + "\" from the hypertext; file not written.");
-            continue;
-        }
-        WriteFileText(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), true);
-    }
+    ResetOutcome();
+    if (!LinkedUVAset || !PrepareFolder())
+        return false;
+    Plan plan;
+    PlanStyleSheet(plan);
+    return WritePlan(plan, ExportPath);
 }
+
+std::string TUVAtoHtml::WriteRedirectPage(TUVAtesto* page, const std::string& directory)
+{
+    if (!LinkedUVAset)
+        return {};
+    Plan plan;
+    PlanRedirectPage(plan, page);
+    if (plan.empty())
+        return {};
+    const std::size_t errors = m_errors.size();
+    if (!WritePlan(plan, directory) || m_errors.size() != errors)
+        return {};
+    return Utf8ToCp1252(DiskPath(directory, plan.front().name).generic_string());
+}
+
+// ---------------------------------------------------------------------------
+// Driver
 
 bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
 {
@@ -310,7 +382,7 @@ bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
         m_lastError = "No hypertext to export.";
         return false;
     }
-    if (!WriteStyleSheet())
+    if (!PrepareFolder())
         return false;
     std::vector<TUVAtesto*> live;
     for (int index : pages) {
@@ -318,15 +390,15 @@ bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
         if (page && !page->IsDeleted())
             live.push_back(page);
     }
+    Plan plan;
+    PlanStyleSheet(plan);
     ExportList frameDocuments, resources;
-    for (std::size_t pos = 0; pos < live.size(); ++pos) {
-        if (!WritePageAndFrames(live[pos], frameDocuments, resources, static_cast<int>(pos),
-                                static_cast<int>(live.size())))
-            return false;
-    }
-    if (!WriteFrameDocuments(frameDocuments, resources, 0))
+    for (std::size_t pos = 0; pos < live.size(); ++pos)
+        PlanPage(plan, live[pos], frameDocuments, resources, static_cast<int>(pos), static_cast<int>(live.size()));
+    PlanFrameDocuments(plan, frameDocuments, resources);
+    PlanResources(plan, resources);
+    if (!WritePlan(plan, ExportPath))
         return false;
-    WriteResources(resources);
     if (!m_errors.empty()) {
         std::string text = "Some files of the export could not be written:";
         for (const auto& e : m_errors)
@@ -343,21 +415,24 @@ bool TUVAtoHtml::ExportPage(ExportList& resources, ExportList& pages, int pageIn
         m_lastError = "No hypertext to export.";
         return false;
     }
-    if (!WriteStyleSheet())
+    if (!PrepareFolder())
         return false;
+    Plan plan;
+    PlanStyleSheet(plan);
     TUVAtesto* page = LinkedUVAset->GetPage(pageIndex);
-    if (!page || page->IsDeleted())
-        return true;
     ExportList frameDocuments;
-    ReportProgress(1, 1, kPhasePages);
-    const std::string text = WritePageFile(page, &frameDocuments, resources, kPageFile);
-    if (!WriteFileText(ExportedName(page, kPageFile), text, false))
+    if (page && !page->IsDeleted()) {
+        ReportProgress(1, 1, kPhasePages);
+        plan.push_back({ExportedName(page, kPageFile), WritePageFile(page, &frameDocuments, resources, kPageFile)});
+        PlanFrameDocuments(plan, frameDocuments, resources);
+    }
+    if (!WritePlan(plan, ExportPath))
         return false;
-    pages.Add(page);
-    if (!WriteFrameDocuments(frameDocuments, resources, 0))
-        return false;
-    for (TUVAoggetto* framed : frameDocuments.Items())
-        pages.Add(framed);
+    if (page && !page->IsDeleted()) {
+        pages.Add(page);
+        for (TUVAoggetto* framed : frameDocuments.Items())
+            pages.Add(framed);
+    }
     return true;
 }
 
@@ -374,18 +449,19 @@ bool TUVAtoHtml::ExportAllPages(ExportList& resources)
         m_lastError = "No hypertext to export.";
         return false;
     }
-    if (!WriteStyleSheet())
+    if (!PrepareFolder())
         return false;
+    Plan plan;
+    PlanStyleSheet(plan);
     ExportList frameDocuments;
     const int count = LinkedUVAset->ObjectCount(testoHtml);
     for (int i = 0; i < count; ++i) {
         TUVAtesto* page = LinkedUVAset->GetPage(i);
-        if (!page || page->IsDeleted())
-            continue;
-        if (!WritePageAndFrames(page, frameDocuments, resources, i, count))
-            return false;
+        if (page && !page->IsDeleted())
+            PlanPage(plan, page, frameDocuments, resources, i, count);
     }
-    return WriteFrameDocuments(frameDocuments, resources, 0);
+    PlanFrameDocuments(plan, frameDocuments, resources);
+    return WritePlan(plan, ExportPath);
 }
 
 } // namespace quor

@@ -6,6 +6,11 @@
 // Safety: every name taken from the document (export prefix, stored file
 // names, extensions, redirect names) is reduced to a safe base name, so
 // nothing stored in a hypertext can make the export write outside ExportPath.
+// Each run first makes every text it will write, then checks the names it
+// will use: a name that leads to the hypertext itself (or its backup, or a
+// file it reads content from) refuses the run before anything is written, and
+// files already in the folder are replaced only after one question for the
+// whole run. Every file is written through ExportFileWriter.
 #pragma once
 
 #include "conversion/ExportList.h"
@@ -41,6 +46,10 @@ public:
     // The export driver also writes each page's redirect page (export dialog,
     // command line); off for ExportPages called by other code.
     bool WriteRedirects = false;
+    // Files already in the folder are replaced only when the hypertext's
+    // messages answer Yes to one question per run (the command line answers
+    // No unless told otherwise). Off for the private folder of the browser preview.
+    bool AskBeforeReplacing = true;
 
     // --- naming ---
     // File name, relative to ExportPath, of `object` exported as `kind`
@@ -75,10 +84,12 @@ public:
     std::string WriteRedirectPage(TUVAtesto* page, const std::string& directory);
 
     // Export driver: style sheet, pages (phase 1), frame documents (phase 2),
-    // resources (phase 3). False when the folder, the style sheet or a page
-    // file cannot be written (LastError says which; files written before stay).
-    // A resource that cannot be written is listed in ExportErrors and the next
-    // one is tried.
+    // resources (phase 3). False when the folder cannot be made, a name is
+    // protected, the replacing of existing files is declined (Cancelled), or
+    // the style sheet, a page file or a frame document cannot be written
+    // (LastError says which; files written before stay). A resource or
+    // redirect page that cannot be written is listed in ExportErrors and the
+    // next file is tried.
     bool ExportPages(const std::vector<int>& pages) override;
     // Style sheet, the page file of one page and its frame documents; appends
     // to `pages` and `resources` what they use; writes no resource.
@@ -94,6 +105,8 @@ public:
 
     // Outcome of the last export.
     const std::string& LastError() const { return m_lastError; }
+    // The last export stopped because replacing existing files was declined.
+    bool Cancelled() const { return m_cancelled; }
     const std::vector<std::string>& ExportErrors() const { return m_errors; }
     // Names (relative to ExportPath) of the files the last export wrote, in order.
     const std::vector<std::string>& WrittenFiles() const { return m_written; }
@@ -104,17 +117,25 @@ public:
     static bool ResourceBytes(TUVAoggetto* object, std::vector<std::uint8_t>& bytes);
 
 private:
+    struct PlannedFile;
+    using Plan = std::vector<PlannedFile>;
+
     void ResetOutcome();
     bool PrepareFolder();
-    bool WriteFileText(const std::string& relativeName, std::string_view text, bool resource);
-    bool WritePageAndFrames(TUVAtesto* page, ExportList& frameDocuments, ExportList& resources, int position,
-                            int count);
-    bool WriteFrameDocuments(ExportList& frameDocuments, ExportList& resources, std::size_t from);
-    void WriteResources(ExportList& resources);
+    void PlanStyleSheet(Plan& plan);
+    void PlanPage(Plan& plan, TUVAtesto* page, ExportList& frameDocuments, ExportList& resources, int position,
+                  int count);
+    void PlanRedirectPage(Plan& plan, TUVAtesto* page);
+    void PlanFrameDocuments(Plan& plan, ExportList& frameDocuments, ExportList& resources);
+    void PlanResources(Plan& plan, ExportList& resources);
+    // Checks the names of `plan`, asks before replacing, then writes it into `folder`.
+    bool WritePlan(Plan& plan, const std::string& folder);
+    bool ConfirmReplacing(const std::vector<std::string>& names, const std::string& folder);
     std::string QuorLinkName(const std::string& address);
     const std::unordered_set<std::string>& ReservedNames();
 
     std::string m_lastError;
+    bool m_cancelled = false;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_written;
     std::unordered_set<std::string> m_reserved;   // lower-cased page and style-sheet names

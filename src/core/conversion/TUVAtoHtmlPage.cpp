@@ -36,9 +36,15 @@ constexpr std::string_view kScriptClose =
 // "<HTML><HEAD>\r\n<TITLE>" and the title are at most 92 characters.
 constexpr std::size_t kTitleMax = 71;
 
+// Every exported document says that its bytes are Windows-1252, first thing in
+// its head, so that no server's default character set garbles them.
+constexpr std::string_view kCharsetMeta =
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n";
+
 std::string TitleLines(const std::string& title)
 {
-    return "<HTML><HEAD>\r\n<TITLE>" + html::EscapeText(title.substr(0, kTitleMax)) + "\r\n</TITLE>\r\n";
+    return "<HTML><HEAD>\r\n" + std::string(kCharsetMeta) + "<TITLE>" + html::EscapeText(title.substr(0, kTitleMax)) +
+           "\r\n</TITLE>\r\n";
 }
 
 // The marker the HTML importer uses to find the page again; "--" cannot end
@@ -171,9 +177,8 @@ std::string TUVAtoHtml::WritePageFile(TUVAtesto* page, ExportList* frameDocument
         }
         out += "\r\n  }\r\n//-->\r\n</SCRIPT>\r\n";
     }
-    if (frameSet)
-        out += "</NOFRAMES>";
-    out += "\r\n</BODY></HTML>\r\n";
+    // The BODY opened inside NOFRAMES is closed there too.
+    out += frameSet ? "\r\n</BODY></NOFRAMES>\r\n</HTML>\r\n" : "\r\n</BODY></HTML>\r\n";
     return out;
 }
 

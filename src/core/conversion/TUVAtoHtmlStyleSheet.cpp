@@ -42,7 +42,8 @@ std::string StyleLength(std::int32_t pixels, int unit, int ppi)
 
 std::string TUVAtoHtml::StyleSheetText()
 {
-    std::string out = "/* Larkspur Quor automatic CSS */\r\n\r\n";
+    // The character set rule must be the very first bytes of the file.
+    std::string out = "@charset \"windows-1252\";\r\n/* Larkspur Quor automatic CSS */\r\n\r\n";
     if (!LinkedUVAset)
         return out;
     const auto& styles = LinkedUVAset->List(stileParagrafo);

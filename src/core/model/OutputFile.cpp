@@ -49,7 +49,27 @@ bool OutputFile::CreateUnique(const std::string& pathPrefix)
     m_buffer.reserve(kBufferSize);
     m_written = 0;
     m_failed = false;
+    m_errno = 0;
     return true;
+}
+
+void OutputFile::Adopt(int fd)
+{
+    Close();
+    m_fd = fd;
+    m_path.clear();
+    m_buffer.reserve(kBufferSize);
+    m_written = 0;
+    m_failed = fd < 0;
+    m_errno = fd < 0 ? EBADF : 0;
+}
+
+bool OutputFile::Fail(int error)
+{
+    if (!m_failed)
+        m_errno = error != 0 ? error : EIO;
+    m_failed = true;
+    return false;
 }
 
 bool OutputFile::SetMode(unsigned mode)
@@ -61,18 +81,14 @@ bool OutputFile::RawWrite(const std::uint8_t* p, std::size_t n)
 {
     if (m_failed || m_fd < 0)
         return false;
-    if (InjectedFault()) {
-        m_failed = true;
-        return false;
-    }
+    if (InjectedFault())
+        return Fail(ENOSPC);
     while (n > 0) {
         const ssize_t w = ::write(m_fd, p, n);
         if (w < 0 && errno == EINTR)
             continue;
-        if (w <= 0) {
-            m_failed = true;
-            return false;
-        }
+        if (w <= 0)
+            return Fail(w < 0 ? errno : ENOSPC);
         p += w;
         n -= static_cast<std::size_t>(w);
     }
@@ -109,10 +125,8 @@ bool OutputFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length)
 {
     if (!Flush())
         return false;
-    if (InjectedFault()) {
-        m_failed = true;
-        return false;
-    }
+    if (InjectedFault())
+        return Fail(ENOSPC);
     auto inOff = static_cast<off_t>(offset);
     std::uint64_t left = length;
     // The kernel copies without passing the bytes through this process.
@@ -125,8 +139,7 @@ bool OutputFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length)
         if (n <= 0) {
             if (n == 0)
                 break;   // source shorter than announced: reported below
-            m_failed = true;
-            return false;
+            return Fail(errno);
         }
         left -= static_cast<std::uint64_t>(n);
     }
@@ -136,10 +149,8 @@ bool OutputFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length)
         const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), inOff);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            m_failed = true;
-            return false;
-        }
+        if (n <= 0)
+            return Fail(n < 0 ? errno : EIO);
         if (!RawWrite(chunk.data(), static_cast<std::size_t>(n)))
             return false;
         inOff += n;
@@ -153,10 +164,8 @@ bool OutputFile::FlushAndSync()
 {
     if (!Flush())
         return false;
-    if (::fsync(m_fd) != 0) {
-        m_failed = true;
-        return false;
-    }
+    if (::fsync(m_fd) != 0)
+        return Fail(errno);
     return true;
 }
 
@@ -166,6 +175,8 @@ bool OutputFile::Close()
         return !m_failed;
     const bool flushed = Flush();
     const bool closed = ::close(m_fd) == 0;
+    if (!closed)
+        Fail(errno);
     m_fd = -1;
     return flushed && closed && !m_failed;
 }

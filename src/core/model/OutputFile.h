@@ -19,6 +19,9 @@ public:
     // Creates a new file with a unique name beginning with `pathPrefix`
     // (the prefix plus six random characters). False when it cannot be made.
     bool CreateUnique(const std::string& pathPrefix);
+    // Takes over `fd`, a file opened for writing by the caller. Path() stays
+    // empty, so Discard() only closes it; removing the file is the caller's.
+    void Adopt(int fd);
     const std::string& Path() const { return m_path; }
     // Gives the file the permission bits `mode`.
     bool SetMode(unsigned mode);
@@ -37,6 +40,8 @@ public:
     void Discard();
 
     std::uint64_t BytesWritten() const { return m_written; }
+    // errno of the first failure (ENOSPC for an injected fault); 0 when none.
+    int ErrorNumber() const { return m_errno; }
 
     // Test hook: the n-th write to the disk from now on (counting every
     // OutputFile) fails as if the disk were full; 0 turns the hook off.
@@ -45,6 +50,7 @@ public:
 private:
     bool Flush();
     bool RawWrite(const std::uint8_t* p, std::size_t n);
+    bool Fail(int error);
     static bool InjectedFault();
 
     int m_fd = -1;
@@ -52,6 +58,7 @@ private:
     std::vector<std::uint8_t> m_buffer;
     std::uint64_t m_written = 0;
     bool m_failed = false;
+    int m_errno = 0;
 };
 
 } // namespace quor

@@ -437,6 +437,12 @@ bool TFexp::ExportHtml()
     m_conv->OnBeforePage = previousBeforePage;
     m_conv->WriteRedirects = previousRedirects;
 
+    if (!ok && m_conv->Cancelled()) {
+        // Declined in answer to the question: nothing to report as an error.
+        m_status->setText(QString::fromStdString(Cp1252ToUtf8(m_conv->LastError())));
+        Refill(true);
+        return false;
+    }
     if (!ok) {
         m_status->clear();
         messages.Error(m_conv->LastError().empty() ? std::string("Export failed.") : m_conv->LastError());

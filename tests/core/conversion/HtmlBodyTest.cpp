@@ -25,7 +25,7 @@ TEST_P(BodyText, IsWrittenExactly)
 
 INSTANTIATE_TEST_SUITE_P(Table, BodyText, ::testing::Values(
     BodyCase{"Plain", "<Z S0 >Hello", "<DIV class=s0 >\r\nHello&nbsp;</DIV>\r\n"},
-    BodyCase{"EmptyText", "", "&nbsp;</DIV>\r\n"},
+    BodyCase{"EmptyText", "", "&nbsp;\r\n"},
     BodyCase{"ThreeSpaces", "<Z S0 >a   b", "<DIV class=s0 >\r\na &nbsp;&nbsp;b&nbsp;</DIV>\r\n"},
     BodyCase{"TwoParagraphs", "<Z S0 >a<Z S1 >b",
              "<DIV class=s0 >\r\na&nbsp;</DIV>\r\n<DIV class=s1 >\r\nb&nbsp;</DIV>\r\n"},
@@ -50,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BodyText, ::testing::Values(
              "margin-top: 4px;'>\r\nx&nbsp;</DIV>\r\n"},
     BodyCase{"AutomaticLineHeight", "<Z S0 L0 >x", "<DIV class=s0 >\r\nx&nbsp;</DIV>\r\n"},
     BodyCase{"Numbering", "<Z S0 N6 >one<Z S0 N6 >two<Z S0 >x<Z S0 N6 >three",
-             "<DIV class=s0  style='list-style-type:decimal;'>\r\n<!lisnum>1. <!/lisnum>one&nbsp;</LI></DIV>\r\n"
-             "<DIV class=s0  style='list-style-type:decimal;'>\r\n<!lisnum>2. <!/lisnum>two&nbsp;</LI></DIV>\r\n"
+             "<DIV class=s0  style='list-style-type:decimal;'>\r\n<!lisnum>1. <!/lisnum>one&nbsp;</DIV>\r\n"
+             "<DIV class=s0  style='list-style-type:decimal;'>\r\n<!lisnum>2. <!/lisnum>two&nbsp;</DIV>\r\n"
              "<DIV class=s0 >\r\nx&nbsp;</DIV>\r\n"
-             "<DIV class=s0  style='list-style-type:decimal;'>\r\n<!lisnum>1. <!/lisnum>three&nbsp;</LI></DIV>\r\n"},
+             "<DIV class=s0  style='list-style-type:decimal;'>\r\n<!lisnum>1. <!/lisnum>three&nbsp;</DIV>\r\n"},
     BodyCase{"Bullet", "<Z S0 N10 >b", "<DIV class=s0  style='list-style-type:disc;'>\r\n<LI>b&nbsp;</LI></DIV>\r\n"},
     BodyCase{"PageLink", "<Z S0 >x<$00000001>link<%>y",
              "<DIV class=s0 >\r\nx<A class=s0 HREF=\"ab_000001.html\"  >link</A>y&nbsp;</DIV>\r\n"},
@@ -97,7 +97,7 @@ TEST_F(HtmlBodyTest, BodyTagCarriesThePageColoursAndBackground)
     records::PageRecord rec(page->Record().data());
     rec.SetBackgroundImage(pic->Index());
     EXPECT_EQ(Body(page, kBodyTagOnly), "<BODY BACKGROUND=\"ab_i000000.gif\" TEXT=#000000 LINK=#0000FF VLINK=#FF0000 "
-                                        "BGCOLOR=#C0C0C0 >\r\n<BASE TARGET=\"_top\">\r\n&nbsp;</DIV>\r\n");
+                                        "BGCOLOR=#C0C0C0 >\r\n<BASE TARGET=\"_top\">\r\n&nbsp;\r\n");
     EXPECT_TRUE(resources.Contains(pic));
 }
 

@@ -172,7 +172,7 @@ TEST_F(HtmlObjectsTest, FormStartMovesTheFormInFrontOfItsParagraph)
                            Ref(inizioForm, mail->Index()))),
               "<DIV class=s0 >\r\na&nbsp;</DIV>\r\n<FORM TARGET=_top METHOD=POST ACTION=\"/cgi-bin/go\"  >\r\n"
               "<DIV class=s0 >\r\nbc&nbsp;</DIV>\r\n</FORM><FORM METHOD=POST ACTION=\"mailto:me@example.org\" "
-              "ENCTYPE=\"text/plain\"  >\r\n<DIV class=s0 >\r\n&nbsp;</DIV>\r\n");
+              "ENCTYPE=\"text/plain\"  >\r\n<DIV class=s0 >\r\n&nbsp;</DIV>\r\n</FORM>\r\n");
 }
 
 TEST_F(HtmlObjectsTest, ButtonsWithPicturesTargetsAndReset)

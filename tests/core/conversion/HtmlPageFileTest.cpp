@@ -21,6 +21,8 @@ protected:
         k->SetCounted(0, 79, text);
         return k;
     }
+    static constexpr std::string_view kCharset =
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n";
     static constexpr std::string_view kTail = "<META NAME=\"generator\" CONTENT=\"Larkspur Quor 3.0\">\r\n"
                                               "<LINK REL=STYLESHEET HREF=\"ab_style.css\" TYPE=\"text/css\">\r\n";
     static constexpr std::string_view kBody = "<BODY TEXT=#000000 LINK=#0000FF VLINK=#FF0000 BGCOLOR=#C0C0C0 >\r\n"
@@ -46,7 +48,7 @@ TEST_F(HtmlPageFileTest, HeadWithTitleKeywordsAuthorAndRefresh)
     rec.SetSlideDelay(7);
 
     EXPECT_EQ(PageFile(page),
-              "<HTML><HEAD>\r\n<TITLE>A &lt;b&gt; &amp; c\r\n</TITLE>\r\n"
+              "<HTML><HEAD>\r\n" + std::string(kCharset) + "<TITLE>A &lt;b&gt; &amp; c\r\n</TITLE>\r\n"
               "<META NAME=\"keywords\" CONTENT=\"one,t&lt;w&gt;o,\">\r\n"
               "<META HTTP-EQUIV=\"refresh\" CONTENT=\"7;URL=ab_000001.html\">\r\n"
               "<!--pageQuor=\"0;/docs/site.uva\"-->\r\n"
@@ -61,7 +63,8 @@ TEST_F(HtmlPageFileTest, TitleIsCutToSeventyOneCharacters)
     const std::string longTitle(80, 'x');
     TUVAtesto* page = AddPage("<Z S0 >", longTitle);
     const std::string file = PageFile(page);
-    EXPECT_TRUE(file.starts_with("<HTML><HEAD>\r\n<TITLE>" + std::string(71, 'x') + "\r\n</TITLE>\r\n"));
+    EXPECT_TRUE(file.starts_with("<HTML><HEAD>\r\n" + std::string(kCharset) + "<TITLE>" + std::string(71, 'x') +
+                                 "\r\n</TITLE>\r\n"));
     EXPECT_EQ(file.find("<SCRIPT>"), std::string::npos);
 }
 
@@ -74,7 +77,7 @@ TEST_F(HtmlPageFileTest, HeaderAndFooterPagesFrameTheText)
     header::SetGlobalHeaderPage(doc.Header(), top->Index());
     records::PageRecord(page->Record().data()).SetFooterPage(bottom->Index());
     const std::string file = PageFile(page);
-    EXPECT_NE(file.find("<BASE TARGET=\"_top\">\r\n&nbsp;</DIV>\r\n<DIV class=s0 >\r\nTOP&nbsp;</DIV>\r\n"
+    EXPECT_NE(file.find("<BASE TARGET=\"_top\">\r\n&nbsp;\r\n<DIV class=s0 >\r\nTOP&nbsp;</DIV>\r\n"
                         "<DIV class=s0 >\r\nmid&nbsp;</DIV>\r\n<DIV class=s0 >\r\nEND&nbsp;</DIV>\r\n\r\n</BODY>"),
               std::string::npos)
         << file;
@@ -141,7 +144,7 @@ TEST_F(HtmlPageFileTest, FrameSetPageAndItsFrameDocuments)
                         "</FRAMESET>\r\n\r\n<NOFRAMES>\r\n<BODY "),
               std::string::npos)
         << file;
-    EXPECT_TRUE(file.ends_with("no frames&nbsp;</DIV>\r\n</NOFRAMES>\r\n</BODY></HTML>\r\n")) << file;
+    EXPECT_TRUE(file.ends_with("no frames&nbsp;</DIV>\r\n\r\n</BODY></NOFRAMES>\r\n</HTML>\r\n")) << file;
     ASSERT_EQ(frameDocuments.Size(), 2u);
     EXPECT_EQ(frameDocuments[0], top);
     // The frame document of the master page itself has no frame set.
@@ -170,7 +173,7 @@ TEST_F(HtmlPageFileTest, RedirectPageForAnAlternativeName)
     records::PageRecord(page->Record().data()).SetAlias("welcome.htm");
     EXPECT_EQ(conv.RedirectName(page), "welcome.htm");
     EXPECT_EQ(conv.RedirectPageText(page),
-              "<HTML><HEAD>\r\n<TITLE>Hello\r\n</TITLE>\r\n<!--pageQuor=\"1;\"-->\r\n"
+              "<HTML><HEAD>\r\n" + std::string(kCharset) + "<TITLE>Hello\r\n</TITLE>\r\n<!--pageQuor=\"1;\"-->\r\n"
               "<META HTTP-EQUIV=\"refresh\" CONTENT=\"0;URL=ab_000001.html\">\r\n</HEAD>\r\n"
               "<BODY TEXT=#000000 LINK=#0000FF VLINK=#FF0000 BGCOLOR=#C0C0C0>\r\n"
               "<A HREF=\"ab_000001.html\">Loading...</A>\r\n</BODY></HTML>\r\n");
@@ -193,7 +196,7 @@ TEST_F(HtmlPageFileTest, StyleSheetHasOneDivAndOneLinkClassPerStyle)
         s.linkColour = 0x00FF00;
     });
     EXPECT_EQ(conv.StyleSheetText(),
-              "/* Larkspur Quor automatic CSS */\r\n\r\n"
+              "@charset \"windows-1252\";\r\n/* Larkspur Quor automatic CSS */\r\n\r\n"
               "/* [no style] */\r\nDIV.s0 {\r\n\tfont-family:\"Times New Roman\";\r\n\tfont-size:12pt;\r\n"
               "\tcolor:#000000;\r\n\tmargin-left:3mm;\r\n\tmargin-right:3mm;\r\n\tmargin-top:0mm;\r\n"
               "\tmargin-bottom:0mm;\r\n\ttext-indent:0mm;\r\n\ttext-align:left;\r\n\tlist-style-type:none;\t}\r\n"

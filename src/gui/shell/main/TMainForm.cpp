@@ -934,6 +934,8 @@ QString TMainForm::BrowserPreview(bool allPages, bool open)
     TUVAtoHtml html;
     html.LinkedUVAset = &mainUVAset;
     html.ExportPath = (std::filesystem::path(mainUVAset.WorkingFolderPath()) / "TmpHP").string();
+    // The preview's own folder: earlier previews are replaced without a question.
+    html.AskBeforeReplacing = false;
     bool ok = false;
     if (allPages) {
         std::vector<int> pages;
