@@ -163,8 +163,11 @@ int ExportFileWriter::FolderOf(const std::string& relative, bool create)
         const int sub = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (sub < 0) {
             if (create) {
-                const std::string why = errno == ELOOP ? PathOf(done) + " is a symbolic link" : Reason(errno);
-                m_error = "Error creating file: " + PathOf(relative) + " (" + why + ")";
+                const int error = errno;
+                struct stat st {};
+                const bool link = ::fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+                m_error = "Error creating file: " + PathOf(relative) + " (" +
+                          (link ? PathOf(done) + " is a symbolic link" : Reason(error)) + ")";
             }
             return -1;
         }

@@ -10,10 +10,12 @@
 #include "model/TUVAset.h"
 #include "model/TUVAtesto.h"
 #include "model/records/PageRecord.h"
+#include "model/records/TableRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace quor::testing {
 
@@ -102,6 +106,27 @@ protected:
         link->SetCounted(5, 127, url);
         return link;
     }
+    // A table of rows x columns percent columns of equal width, 100 percent wide.
+    TUVAoggetto* AddTable(int rows, int columns)
+    {
+        TUVAoggetto* t = Add(tabellaHtml, 2);
+        records::TableRecord rec(t->Record().data());
+        rec.SetWidthMode(1);
+        t->SetU8(89, 100);
+        t->SetU8(90, 2);
+        t->SetU8(91, 3);
+        t->SetU8(92, 1);
+        t->SetU8(93, static_cast<std::uint8_t>(rows));
+        t->SetU8(94, static_cast<std::uint8_t>(columns));
+        t->SetU8(96, 1);
+        t->SetI32(207, -1);
+        for (int c = 0; c < columns; ++c) {
+            rec.SetColumnKind(static_cast<std::size_t>(c), 0);
+            rec.SetColumnWidth(static_cast<std::size_t>(c), static_cast<std::int16_t>(100 / columns));
+        }
+        t->FreeContent();
+        return t;
+    }
     // Style 0 ("[no style]") with its defaults changed by `edit`.
     template <class F>
     void EditStyle(int index, F edit)
@@ -163,6 +188,33 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// A tmpfs of `kilobytes` mounted on a fresh folder for as long as this lives,
+// to fill a disk for real. Mounting needs root; Mounted() tells whether it worked.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(int kilobytes)
+    {
+        if (::geteuid() != 0)
+            return;
+        const std::string command = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k quor-test '" +
+                                    m_folder.Str() + "' 2>/dev/null";
+        m_mounted = std::system(command.c_str()) == 0;
+    }
+    ~SmallTmpfs()
+    {
+        if (m_mounted)
+            std::system(("umount '" + m_folder.Str() + "'").c_str());
+    }
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+    bool Mounted() const { return m_mounted; }
+    const std::filesystem::path& Path() const { return m_folder.Path(); }
+
+private:
+    TempFolder m_folder;
+    bool m_mounted = false;
 };
 
 inline std::string ReadFile(const std::filesystem::path& p)

@@ -17,27 +17,6 @@ protected:
         AddPage("<Z S0 >cover");
         target = AddPage("<Z S0 >target", "Target \"one\"");
     }
-    // A table of rows x columns percent columns of equal width, 100 percent wide.
-    TUVAoggetto* AddTable(int rows, int columns)
-    {
-        TUVAoggetto* t = Add(tabellaHtml, 2);
-        records::TableRecord rec(t->Record().data());
-        rec.SetWidthMode(1);
-        t->SetU8(89, 100);
-        t->SetU8(90, 2);
-        t->SetU8(91, 3);
-        t->SetU8(92, 1);
-        t->SetU8(93, static_cast<std::uint8_t>(rows));
-        t->SetU8(94, static_cast<std::uint8_t>(columns));
-        t->SetU8(96, 1);
-        t->SetI32(207, -1);
-        for (int c = 0; c < columns; ++c) {
-            rec.SetColumnKind(static_cast<std::size_t>(c), 0);
-            rec.SetColumnWidth(static_cast<std::size_t>(c), static_cast<std::int16_t>(100 / columns));
-        }
-        t->FreeContent();
-        return t;
-    }
     std::string Body1(std::string_view objectMarkup) { return Body(AddPage(std::string("<Z S0 >") + std::string(objectMarkup))); }
 
     TUVAtesto* target = nullptr;
