@@ -77,10 +77,17 @@ void CheckSite(const fs::path& site)
     std::set<std::string> unresolved;
     for (const auto& entry : fs::recursive_directory_iterator(site)) {
         const std::string ext = entry.path().extension().string();
+        // Every document says first thing that its bytes are Windows-1252.
+        if (ext == ".css")
+            EXPECT_TRUE(ReadText(entry.path()).starts_with("@charset \"windows-1252\";\r\n")) << entry.path();
         if (ext != ".htm" && ext != ".html")
             continue;
         ++pages;
-        const std::vector<std::string> refs = LocalReferences(ReadText(entry.path()));
+        const std::string html = ReadText(entry.path());
+        EXPECT_TRUE(html.starts_with("<HTML><HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" "
+                                     "CONTENT=\"text/html; charset=windows-1252\">\r\n<TITLE>"))
+            << entry.path();
+        const std::vector<std::string> refs = LocalReferences(html);
         references += refs.size();
         for (const std::string& ref : refs) {
             const fs::path target = entry.path().parent_path() / PercentDecoded(ref);
@@ -99,7 +106,10 @@ void CheckSite(const fs::path& site)
     }();
 }
 
-void CheckTidy(const fs::path& site, const fs::path& scratch)
+// `endTags`: tidy also finds no element left open and no end tag without
+// its element (the sample's bullet paragraphs, an LI in a DIV, make tidy
+// insert lists and end tags of its own, so the sample is not held to it).
+void CheckTidy(const fs::path& site, const fs::path& scratch, bool endTags)
 {
     for (const auto& entry : fs::directory_iterator(site)) {
         const std::string ext = entry.path().extension().string();
@@ -109,6 +119,11 @@ void CheckTidy(const fs::path& site, const fs::path& scratch)
         // tidy exits with 2 when it finds errors (1 for warnings only).
         EXPECT_LT(r.status, 2) << entry.path().filename() << "\n" << r.err;
         EXPECT_EQ(r.err.find("Error:"), std::string::npos) << entry.path().filename() << "\n" << r.err;
+        if (endTags) {
+            EXPECT_EQ(r.err.find("missing </"), std::string::npos) << entry.path().filename() << "\n" << r.err;
+            EXPECT_EQ(r.err.find("discarding unexpected </"), std::string::npos)
+                << entry.path().filename() << "\n" << r.err;
+        }
     }
 }
 
@@ -130,7 +145,7 @@ TEST_F(ExportHtmlTest, TidyFindsNoErrorsInThePages)
     rich.Build(file);
     const fs::path site = dir / "site";
     ASSERT_EQ(Quor("export-html " + Quote(file) + " " + Quote(site), dir).status, 0);
-    CheckTidy(site, dir);
+    CheckTidy(site, dir, true);
 }
 
 // Headless Chromium loads every page (all at once, each in a frame of a
@@ -190,7 +205,7 @@ TEST_F(ExportHtmlTest, TheSampleHypertextExportsToAConsistentSite)
     ASSERT_EQ(r.status, 0) << r.err;
     CheckSite(site);
     if (HaveProgram("tidy"))
-        CheckTidy(site, dir);
+        CheckTidy(site, dir, false);
     if (HaveProgram("chromium"))
         CheckBrowser(site, dir);
 }

@@ -245,7 +245,97 @@ TEST_F(ExportDialogTest, EditingATitleRenamesThePage)
     EXPECT_TRUE(doc.Modified());
 }
 
+TEST_F(ExportDialogTest, ExportingAgainAsksOnceBeforeReplacingTheFilesInTheFolder)
+{
+    BuildSite();
+    TFexp dialog;
+    dialog.Setup(&conv, &messages, 0);
+    dialog.SetFolder(SiteFolder());
+    ASSERT_TRUE(dialog.Export());
+    EXPECT_TRUE(messages.Texts().empty());
+    std::ofstream(out.Path() / "site" / "ab_index.html") << "edited by hand";
+
+    // No: nothing is replaced and no error is shown; the status line says why.
+    EXPECT_FALSE(dialog.Export());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::YesNo);
+    EXPECT_TRUE(messages.Messages()[0].text.starts_with("5 files of this export already in \"" + SiteFolder() +
+                                                         "\" will be replaced:\r\nab_style.css\r\n"))
+        << messages.Messages()[0].text;
+    EXPECT_EQ(ReadFile(out.Path() / "site" / "ab_index.html"), "edited by hand");
+    EXPECT_EQ(dialog.StatusText().toStdString(),
+              "Export cancelled: the files already in \"" + SiteFolder() + "\" were not replaced.");
+
+    // Yes: one question for the whole run, then every file is written.
+    messages.Clear();
+    messages.QueueAnswer(Answer::Yes);
+    ASSERT_TRUE(dialog.Export());
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(ReadFile(out.Path() / "site" / "ab_index.html"), "edited by hand");
+    EXPECT_EQ(dialog.StatusText().toStdString(), "Export done: 5 files written into " + SiteFolder());
+}
+
 class MainWindowExportTest : public MainWindowTest {};
+
+// The hypertext victim.uva holds an attached file also named victim.uva; with
+// original names and no separate picture folder, an export into the folder
+// the dialog proposes (the hypertext's own) would put the attachment in place
+// of the hypertext.
+TEST_F(MainWindowExportTest, AnExportNeverReplacesTheOpenHypertext)
+{
+    const std::string victim = FilePath("victim.uva");
+    {
+        TUVAset doc;
+        doc.NewDocument();
+        auto file = TUVAoggetto::CreateCleared(&doc, genLink);
+        file->MarkInUse();
+        file->SetFileName("victim.uva");
+        const std::string bytes = "attachment bytes";
+        file->SetContentBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        const int index = doc.Register(std::move(file))->Index();
+        auto page = TUVAoggetto::CreateCleared(&doc, testoHtml);
+        page->MarkInUse();
+        static_cast<TUVAtesto*>(doc.Register(std::move(page)))->SetText("<Z S0 >" + RefTag(MakeRef(genLink, index)) + "file<%>");
+        ASSERT_TRUE(doc.SaveToFile(victim));
+    }
+    m_window->OpenHypertext(victim);
+    Settle();
+    ASSERT_EQ(m_window->DocumentName(), victim);
+    const std::string before = ReadFile(victim);
+    TUVAtoHtml& conv = m_window->HtmlConverter();
+    conv.ExpOrigName = true;
+    conv.ExpSepImage = false;
+    m_messages.SetDefaultAnswer(Answer::Yes);
+
+    bool exported = true;
+    std::string folder;
+    m_window->RunExportDialog = [&](TFexp& dialog) {
+        folder = dialog.Folder();
+        exported = dialog.Export();
+    };
+    Trigger("Esporta1");
+    EXPECT_EQ(folder, m_dir.path().toStdString() + "/");
+    EXPECT_FALSE(exported);
+    const std::vector<std::string> texts = m_messages.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].starts_with("Export refused: " + victim + " would replace the hypertext")) << texts[0];
+    EXPECT_EQ(ReadFile(victim), before);
+
+    // The hypertext still saves, and its attachment is intact.
+    m_messages.Clear();
+    ASSERT_TRUE(m_window->SaveInFormat(victim, -1, true));
+    EXPECT_TRUE(m_messages.Texts().empty());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(TUVAtoHtml::ResourceBytes(m_window->Document().GetObject(genLink, 0), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "attachment bytes");
+}
+
+TEST_F(MainWindowExportTest, PreviewReplacesItsOwnFilesWithoutAsking)
+{
+    ASSERT_FALSE(m_window->BrowserPreview(false, false).isEmpty());
+    ASSERT_FALSE(m_window->BrowserPreview(false, false).isEmpty());
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
 
 TEST_F(MainWindowExportTest, ExportCommandsOpenTheDialogOnTheCommittedPages)
 {
