@@ -236,7 +236,8 @@ void TMainForm::BuildToolbars()
             connect(m_pageNumber, &QSpinBox::editingFinished, this, [this] {
                 if (m_refreshing)
                     return;
-                // Enter, or leaving the spin for another place (which keeps the focus).
+                // Finished by Enter, or by the focus going elsewhere, where it
+                // stays: only after Enter does the text take the keyboard back.
                 const bool entered = m_pageNumber->hasFocus();
                 ShowPage(PageSpinValue(m_pageNumber->text().toStdString()));
                 if (entered)
