@@ -174,7 +174,7 @@ NumberMarker TUVAboxModel::HangingMarker(int index, int number) const
     } else if (m.numbering == kNumberingBullet) {
         marker.present = true;
         marker.bullet = true;
-        marker.text = "w";
+        marker.text.assign(1, 'w');
         marker.width = kBulletRoom;
         x = m.firstIndent < 0 ? std::int64_t{m.left} + m.firstIndent
             : m.firstIndent > 9 ? m.left
