@@ -1,11 +1,13 @@
 // MarkupReaderFuzz.cpp: arbitrary bytes through the markup reader; whatever reads
-// is written and read again, and a second writing must read back unchanged. The
-// same bytes taken as version-1 text must convert into markup that reads.
+// is written and read again, and a second writing must read back unchanged;
+// it is also laid out in a box. The same bytes taken as version-1 text must
+// convert into markup that reads.
 #include "base/IFontMetrics.h"
 #include "model/ParagraphStyle.h"
 #include "textengine/EmbeddedControl.h"
 #include "textengine/MarkupReader.h"
 #include "textengine/MarkupWriter.h"
+#include "textengine/TUVAboxModel.h"
 #include "textengine/Version1Converter.h"
 
 #include <cstddef>
@@ -140,6 +142,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAll(third);
     if (opts.mode == 0 && WriteAll(third) != twice)
         std::abort();
+
+    // Whatever reads can be laid out, whatever its measures, in any width.
+    {
+        TUVAboxModel box(metrics);
+        box.SetTextWidth(size > 1 ? data[1] * 8 : 200);
+        box.SetParagraphs(MarkupReader::ReadAll(markup, opts));
+        const auto numbers = box.ParagraphNumbers();
+        for (int i = 0; i < box.Count(); ++i)
+            if (box.MarkerOf(i, numbers[static_cast<std::size_t>(i)]).x < 0)
+                std::abort();
+        if (box.Count() > 0)
+            box.HitTest(box.TextWidth() / 2, box.ContentHeight() / 2);
+    }
 
     Version1Objects v1;
     const std::string converted = Version1Converter::Convert(markup, v1);

@@ -112,6 +112,11 @@ struct ParagraphStyle {
     static void WriteI32(std::span<std::uint8_t> record, std::size_t offset, std::int32_t value);
     static void WriteU8(std::span<std::uint8_t> record, std::size_t offset, std::uint8_t value);
     static void WriteName(std::span<std::uint8_t> record, std::size_t offset, std::string_view name);
+    // A value cut to what a 16-bit field of the record holds (sizes and measures).
+    static constexpr std::int32_t ClampToField16(std::int32_t value)
+    {
+        return value < -32768 ? -32768 : value > 32767 ? 32767 : value;
+    }
 
     bool operator==(const ParagraphStyle&) const = default;
 };

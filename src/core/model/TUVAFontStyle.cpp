@@ -64,6 +64,7 @@ void TUVAFontStyle::SetName(std::string_view v)
 
 void TUVAFontStyle::SetSize(std::int32_t v)
 {
+    v = ParagraphStyle::ClampToField16(v); // as a paragraph's size: the record's range
     const bool differs = v != ParagraphStyle::ReadI16(m_base.Record(), StyleOffset::kFontSize);
     SetFlag(kFontAttrSize, differs);
     if (differs)

@@ -66,6 +66,11 @@ std::int32_t TUVAParaStyle::GetInt(ParaAttr a) const { return Overrides(a) ? m_o
 
 void TUVAParaStyle::SetInt(ParaAttr a, std::int32_t v)
 {
+    // Sizes and measures are 16-bit in the style record. A value beyond that
+    // (markup can say anything) is cut to it, so that layout, printing and
+    // the converters can add measures up without overflowing.
+    if (kFields[a].width == 2)
+        v = ParagraphStyle::ClampToField16(v);
     const bool differs = v != RecordInt(a);
     SetFlag(a, differs);
     if (differs)

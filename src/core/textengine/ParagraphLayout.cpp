@@ -67,7 +67,7 @@ public:
     void Add(int i)
     {
         const TCharRec& r = m_recs[static_cast<std::size_t>(i)];
-        SetRemaining(m_remaining - r.width);
+        SetRemaining(std::int64_t{m_remaining} - r.width);
         m_line.ascent = std::max(m_line.ascent, r.ascent);
         m_ascentSinceBreak = std::max(m_ascentSinceBreak, r.ascent);
         ++m_line.count;
@@ -78,11 +78,11 @@ public:
         }
     }
 
-    void SetRemaining(int remaining)
+    void SetRemaining(std::int64_t remaining)
     {
-        m_remaining = remaining;
+        m_remaining = LayoutClamp(remaining);
         if (m_remaining < 0)
-            m_box.widestNeeded = std::max(m_box.widestNeeded, m_box.textWidth - m_remaining);
+            m_box.widestNeeded = std::max(m_box.widestNeeded, LayoutClamp(std::int64_t{m_box.textWidth} - m_remaining));
     }
 
     // Closes the line with the given remaining width (negative counts as 0) and
@@ -105,9 +105,9 @@ public:
             height = m_m.lineHeight;
         m_line.height = height;
         m_line.alignOffset = m_m.alignment == 1 ? remaining : m_m.alignment == 2 ? remaining / 2 : 0;
-        m_line.usedWidth = m_available - remaining;
+        m_line.usedWidth = LayoutClamp(std::int64_t{m_available} - remaining);
         m_lines.push_back(m_line);
-        return m_line.y + height;
+        return LayoutClamp(std::int64_t{m_line.y} + height);
     }
 
     TUVAline& Line() { return m_line; }
@@ -164,17 +164,21 @@ void FitObject(TUVAparag& par, int i, int available, IObjectLayout* objects)
 
 } // namespace
 
-int ParagraphLayout::LayOut(TUVAparag& par, int top, BoxLayoutState& box, IObjectLayout* objects)
+int ParagraphLayout::LayOut(TUVAparag& par, int top, BoxLayoutState& box, IObjectLayout* objects, int markerShift)
 {
     const ParagraphMeasures m = ParagraphMeasures::Of(par, box.cellPadding);
+    top = LayoutClamp(top);
+    markerShift = std::max(markerShift, 0);
     par.topY = top;
     par.bottomY = top;
     par.layoutWidth = box.textWidth;
-    const int firstAvailable = box.textWidth - m.left - m.right - m.effectiveFirst;
-    const int restAvailable = box.textWidth - m.left - m.right;
+    par.markerShift = markerShift;
+    const std::int64_t sides = std::int64_t{m.left} + m.right;
+    const int firstAvailable = LayoutClamp(box.textWidth - sides - m.effectiveFirst - markerShift);
+    const int restAvailable = LayoutClamp(box.textWidth - sides);
 
     LineBuilder b(par, m, box);
-    b.Begin(0, m.left + m.effectiveFirst, firstAvailable, 0);
+    b.Begin(0, LayoutClamp(std::int64_t{m.left} + m.effectiveFirst + markerShift), firstAvailable, 0);
     int available = firstAvailable;
     const int n = par.Length();
     const std::string& text = par.Text();
@@ -200,9 +204,9 @@ int ParagraphLayout::LayOut(TUVAparag& par, int top, BoxLayoutState& box, IObjec
             const int y = b.Finish(b.RemainingAtBreak());
             available = restAvailable;
             b.Begin(breakAt, m.left, available, y);
-            int remaining = available;
+            std::int64_t remaining = available;
             for (int k = breakAt; k < i; ++k)
-                remaining -= recs[static_cast<std::size_t>(k)].width;
+                remaining = LayoutClamp(remaining - recs[static_cast<std::size_t>(k)].width);
             b.SetRemaining(remaining);
             b.Line().count = i - breakAt;
             b.Line().ascent = carriedAscent;
@@ -222,7 +226,7 @@ int ParagraphLayout::LayOut(TUVAparag& par, int top, BoxLayoutState& box, IObjec
 
     std::vector<TUVAline>& lines = b.Lines();
     const TUVAline& last = lines.back();
-    const int next = top + m.spaceAbove + last.y + last.height + m.spaceBelow;
+    const int next = LayoutClamp(std::int64_t{top} + m.spaceAbove + last.y + last.height + m.spaceBelow);
     par.bottomY = next - 1;
     par.Lines() = std::move(lines);
     return next;

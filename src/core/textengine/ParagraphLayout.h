@@ -6,6 +6,8 @@
 #include "textengine/IObjectLayout.h"
 #include "textengine/TUVAparag.h"
 
+#include <cstdint>
+
 namespace quor {
 
 // The box data that paragraph layout reads and updates.
@@ -33,12 +35,24 @@ struct ParagraphMeasures {
 inline constexpr int kNumberingNumbered = 6;
 inline constexpr int kNumberingBullet = 10;
 
+// Layout keeps every coordinate and width it computes within +-kLayoutLimit
+// pixels: sums that would go beyond stop there, so that a sum or difference of
+// two layout values always fits an int. Nothing real comes near it.
+inline constexpr int kLayoutLimit = 1 << 29;
+constexpr int LayoutClamp(std::int64_t v)
+{
+    return static_cast<int>(v < -kLayoutLimit ? -kLayoutLimit : v > kLayoutLimit ? kLayoutLimit : v);
+}
+
 class ParagraphLayout {
 public:
     // Rebuilds the paragraph's lines from `top` (box coordinates) and returns
     // the top of the next paragraph; the paragraph's bottom becomes that - 1.
     // `objects` may be null: objects then keep the sizes in their records.
-    static int LayOut(TUVAparag& par, int top, BoxLayoutState& box, IObjectLayout* objects = nullptr);
+    // `markerShift` (kept in the paragraph) moves the first line right by that
+    // many pixels, to make room for a number or bullet.
+    static int LayOut(TUVAparag& par, int top, BoxLayoutState& box, IObjectLayout* objects = nullptr,
+                      int markerShift = 0);
 
     // Ascent of an object from its height and vertical alignment code: code 3
     // hangs below the baseline (0), code 4 is centred on it (half), any other

@@ -102,7 +102,9 @@ int TUVATextAttributes::FontAt(Where where)
         return -1;
     }
     const TUVAparag& par = box.At(pos.paragraph);
-    m_current = par.FontAt(index);
+    // Before a paragraph's first character stands the font it starts with:
+    // the one text typed there takes.
+    m_current = par.FontAt(std::max(index, 0));
     const auto& recs = par.Records();
     return index >= 0 && index < static_cast<int>(recs.size()) ? recs[static_cast<std::size_t>(index)].link : -1;
 }

@@ -250,7 +250,7 @@ bool TUVAboxEditor::TypeChar(char c)
     const int i = m_caret.index;
     TUVAparag& par = m_box.At(p);
     const bool atObject = i < par.Length() && par.ObjectAt(i) != nullptr;
-    const TMyFont typingFont = par.FontAt(i - 1);
+    const TMyFont typingFont = par.TypingFontAt(i);
     const std::int32_t link = i > 0 ? par.Records()[static_cast<std::size_t>(i - 1)].link : -1;
 
     if (m_autoEngQuote && (c == '"' || c == '\'')) {
@@ -264,7 +264,14 @@ bool TUVAboxEditor::TypeChar(char c)
 
     TCharRec rec;
     rec.link = link;
+    // At the paragraph's start the new character opens the run its first
+    // character opened, which now simply goes on from it (pending attributes
+    // give it a run of its own below instead).
+    const int firstRun = i == 0 && !m_text->HasPending() ? par.Records().front().runFont : -1;
+    rec.runFont = firstRun;
     ParagraphEdit::InsertChar(par, i, c, rec);
+    if (firstRun >= 0)
+        par.Records()[1].runFont = -1;
     if (m_text->HasPending()) {
         // The new character gets the pending attributes; the one after it
         // goes back to the previous font unless it starts a run of its own.

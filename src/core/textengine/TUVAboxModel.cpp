@@ -18,7 +18,7 @@ void TUVAboxModel::SetParagraphs(ParagraphList paragraphs, int headerCount, int 
 
 void TUVAboxModel::SetTextWidth(int width)
 {
-    width = std::max(width, 20);
+    width = std::clamp(width, 20, kLayoutLimit);
     if (width == m_state.textWidth)
         return;
     m_state.textWidth = width;
@@ -28,6 +28,12 @@ void TUVAboxModel::SetTextWidth(int width)
 int TUVAboxModel::ContentHeight() const
 {
     return m_paragraphs.empty() ? 0 : m_paragraphs.back()->bottomY + 1;
+}
+
+void TUVAboxModel::SetCellPadding(int padding)
+{
+    m_state.cellPadding = std::clamp(padding, 0, 32767);
+    m_inTable = true;
 }
 
 int TUVAboxModel::FirstTop() const
@@ -42,8 +48,13 @@ int TUVAboxModel::FirstTop() const
 
 int TUVAboxModel::LayOutParagraph(int index, int top)
 {
+    return LayOutNumbered(index, top, ParagraphNumber(index));
+}
+
+int TUVAboxModel::LayOutNumbered(int index, int top, int number)
+{
     ++m_layoutCount;
-    return ParagraphLayout::LayOut(At(index), top, m_state, m_objects);
+    return ParagraphLayout::LayOut(At(index), top, m_state, m_objects, MarkerShift(index, number));
 }
 
 void TUVAboxModel::LayOutRange(int first, int last, int startY, int oldEndY)
@@ -52,8 +63,28 @@ void TUVAboxModel::LayOutRange(int first, int last, int startY, int oldEndY)
         return;
     const int oldWidest = m_state.widestNeeded;
     int y = startY;
-    for (int i = first; i <= last; ++i)
-        y = LayOutParagraph(i, y);
+    int number = ParagraphNumber(first);
+    auto next = [this](int i, int number) {
+        return At(i).Style().Numbering() == kNumberingNumbered ? number + 1 : 1;
+    };
+    for (int i = first; i <= last; ++i) {
+        y = LayOutNumbered(i, y, number);
+        number = next(i, number);
+    }
+    // The edit may have renumbered the numbered paragraphs that follow: those
+    // whose number now needs another room before the text are laid out again
+    // (with the ones between them, which only move).
+    int renumbered = last;
+    for (int i = last + 1, n = number; i < Count() && At(i).Style().Numbering() == kNumberingNumbered; ++i) {
+        if (At(i).markerShift != MarkerShift(i, n))
+            renumbered = i;
+        n = next(i, n);
+    }
+    for (int i = last + 1; i <= renumbered; ++i) {
+        oldEndY = At(i).bottomY + 1;
+        y = LayOutNumbered(i, y, number);
+        number = next(i, number);
+    }
     const int delta = y - oldEndY;
     if (delta != 0)
         ShiftParagraphs(last + 1, delta);
@@ -78,8 +109,8 @@ void TUVAboxModel::ShiftParagraphs(int from, int delta)
     if (from >= Count())
         return;
     for (int i = std::max(from, 0); i < Count(); ++i) {
-        At(i).topY += delta;
-        At(i).bottomY += delta;
+        At(i).topY = LayoutClamp(std::int64_t{At(i).topY} + delta);
+        At(i).bottomY = LayoutClamp(std::int64_t{At(i).bottomY} + delta);
     }
     if (m_view) {
         m_view->ParagraphsShifted(from);
@@ -92,8 +123,12 @@ void TUVAboxModel::LayOutBox()
 {
     m_state.widestNeeded = m_state.textWidth;
     int y = FirstTop();
-    for (int i = 0; i < Count(); ++i)
-        y = LayOutParagraph(i, y);
+    int number = 1;
+    for (int i = 0; i < Count(); ++i) {
+        const bool numbered = At(i).Style().Numbering() == kNumberingNumbered;
+        y = LayOutNumbered(i, y, numbered ? number : 0);
+        number = numbered ? number + 1 : 1;
+    }
     if (m_view) {
         m_view->ScrollRangesChanged(HorizontalRange(), ContentHeight());
         m_view->InvalidateBand(0, ContentHeight());
@@ -113,22 +148,52 @@ std::vector<int> TUVAboxModel::ParagraphNumbers() const
     return numbers;
 }
 
-NumberMarker TUVAboxModel::MarkerOf(int index, int number) const
+int TUVAboxModel::ParagraphNumber(int index) const
+{
+    if (index < 0 || index >= Count() || At(index).Style().Numbering() != kNumberingNumbered)
+        return 0;
+    int number = 1;
+    for (int i = index - 1; i >= 0 && At(i).Style().Numbering() == kNumberingNumbered; --i)
+        ++number;
+    return number;
+}
+
+NumberMarker TUVAboxModel::HangingMarker(int index, int number) const
 {
     NumberMarker marker;
     const TUVAparag& par = At(index);
     const ParagraphMeasures m = ParagraphMeasures::Of(par, m_state.cellPadding);
+    std::int64_t x = 0;
     if (m.numbering == kNumberingNumbered) {
         marker.present = true;
         marker.text = std::to_string(number) + ". ";
-        const int width = m_metrics.TextWidth(par.Style().EffectiveFont().ToFontSpec(), marker.text);
-        marker.x = m.firstIndent < 0 ? m.left + m.firstIndent : m.firstIndent < width ? m.left - width : m.left;
+        marker.width = m_metrics.TextWidth(par.Style().EffectiveFont().ToFontSpec(), marker.text);
+        x = m.firstIndent < 0 ? std::int64_t{m.left} + m.firstIndent
+            : m.firstIndent < marker.width ? std::int64_t{m.left} - marker.width
+                                           : m.left;
     } else if (m.numbering == kNumberingBullet) {
         marker.present = true;
         marker.bullet = true;
-        marker.text = "w";
-        marker.x = m.firstIndent < 0 ? m.left + m.firstIndent : m.firstIndent > 9 ? m.left : m.left - 10;
+        marker.text.assign(1, 'w');
+        marker.width = kBulletRoom;
+        x = m.firstIndent < 0 ? std::int64_t{m.left} + m.firstIndent
+            : m.firstIndent > 9 ? m.left
+                                : std::int64_t{m.left} - kBulletRoom;
     }
+    marker.x = LayoutClamp(x);
+    return marker;
+}
+
+int TUVAboxModel::MarkerShift(int index, int number) const
+{
+    const NumberMarker hanging = HangingMarker(index, number);
+    return hanging.present && hanging.x < 0 ? -hanging.x : 0;
+}
+
+NumberMarker TUVAboxModel::MarkerOf(int index, int number) const
+{
+    NumberMarker marker = HangingMarker(index, number);
+    marker.x = std::max(marker.x, 0);
     return marker;
 }
 

@@ -45,7 +45,11 @@ struct NumberMarker {
     bool bullet = false;  // the letter "w" of "Wingdings"
     std::string text;     // "n. " for numbered paragraphs
     int x = 0;
+    int width = 0;        // of the number's text; the 10 pixels a bullet hangs in
 };
+
+// Width a bullet is given left of its paragraph's text.
+inline constexpr int kBulletRoom = 10;
 
 class TUVAboxModel {
 public:
@@ -75,7 +79,7 @@ public:
     int TextWidth() const { return m_state.textWidth; }
     // Never narrower than 20 pixels; a change lays the whole box out again.
     void SetTextWidth(int width);
-    void SetCellPadding(int padding) { m_state.cellPadding = padding; m_inTable = true; }
+    void SetCellPadding(int padding);
     bool InTable() const { return m_inTable; }
     int CellPadding() const { return m_state.cellPadding; }
     int WidestNeeded() const { return m_state.widestNeeded; }
@@ -100,7 +104,17 @@ public:
     // Number of each paragraph for painting: a counter starts at 1, every
     // numbered paragraph takes it and increments it, any other resets it to 1.
     std::vector<int> ParagraphNumbers() const;
+    // The number paragraph `index` takes (0 when it is not numbered).
+    int ParagraphNumber(int index) const;
+    // The number or bullet of paragraph `index` (numbered with `number`).
+    // It hangs left of the text: at l + I for a negative first-line indent
+    // I, else a number at l - its width when I is narrower than it and at l
+    // otherwise, a bullet at l when I is above 9 and at l - 10 otherwise.
+    // Where that would start left of the box, the marker stands at 0 and
+    // layout moves the first line's text right by as much (MarkerShift), so
+    // the marker is never cut off and never covers the text.
     NumberMarker MarkerOf(int index, int number) const;
+    int MarkerShift(int index, int number) const;
 
     // Hit testing: binary search by y, then the last line whose top is not below
     // the point, then the character whose span contains x (the caret goes
@@ -124,6 +138,10 @@ public:
     int LineEnd(int para, int line) const;
 
 private:
+    // Where the marker would stand if nothing moved it (may be left of 0).
+    NumberMarker HangingMarker(int index, int number) const;
+    int LayOutNumbered(int index, int top, int number);
+
     const IFontMetrics& m_metrics;
     ParagraphMeasurer m_measurer;
     IBoxView* m_view = nullptr;

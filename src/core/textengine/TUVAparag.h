@@ -105,6 +105,10 @@ public:
     const TUVAFontStyle* RunFontAt(int pos) const;
     // Effective font at a position: the run font's, else the paragraph's.
     TMyFont FontAt(int pos) const;
+    // The font of text typed at position `pos`: that of the character before
+    // it, and at the paragraph's start that of its first character (the
+    // paragraph font when it starts no run).
+    TMyFont TypingFontAt(int pos) const { return FontAt(pos > 0 ? pos - 1 : 0); }
     // The embedded object at a position, or null.
     const EmbeddedObject* ObjectAt(int pos) const;
     // True when the first character is a space holding a table.
@@ -117,6 +121,9 @@ public:
     int topY = 0;
     int bottomY = 0;
     int layoutWidth = 0;
+    // How far the first line was moved right so that the paragraph's number or
+    // bullet, which would otherwise start left of the box, fits before it.
+    int markerShift = 0;
     std::string spellMarks;    // one character per position: '!' misspelt, ' ' correct
 
     // True when the invariants above hold.

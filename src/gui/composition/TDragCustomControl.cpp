@@ -28,12 +28,14 @@ void TDragCustomControl::SetReadOnly(bool on)
 {
     m_readOnly = on;
     ApplyMarks();
+    ModesChanged();
 }
 
 void TDragCustomControl::SetInactive(bool on)
 {
     m_inactive = on;
     ApplyMarks();
+    ModesChanged();
 }
 
 void TDragCustomControl::SetSelected(bool on)

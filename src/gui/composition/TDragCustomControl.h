@@ -45,6 +45,8 @@ protected:
     // after the new bounds are set (objects store their size and lay out again).
     virtual void BeforeResize() {}
     virtual void AfterResize() {}
+    // Read-only or inactive changed (EditMode() may differ now).
+    virtual void ModesChanged() {}
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

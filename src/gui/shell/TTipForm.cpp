@@ -91,9 +91,9 @@ TTipForm::TTipForm(QWidget* parent) : QuorDialog(parent)
     SetTips({});
 }
 
-TTipForm* TTipForm::CreateAtStart()
+TTipForm* TTipForm::CreateAtStart(QWidget* parent)
 {
-    auto* form = new TTipForm;
+    auto* form = new TTipForm(parent);
     form->setWindowTitle(QStringLiteral("Loading in progress"));
     form->SetHeader(QStringLiteral("Welcome to Quor (editor)!"));
     form->SetShowAtStart(true);

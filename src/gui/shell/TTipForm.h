@@ -27,8 +27,8 @@ public:
 
     // The window of the program's start: caption "Loading in progress", header
     // "Welcome to Quor (editor)!", show-at-start ticked, the built-in tips. The
-    // caller owns it and shows it without waiting.
-    static TTipForm* CreateAtStart();
+    // caller (or `parent`, the main window) owns it and shows it without waiting.
+    static TTipForm* CreateAtStart(QWidget* parent = nullptr);
 
     // The tips of the build, one a line of the resource ":/tips/eng/tips.txt".
     static QStringList BuiltInTips();

@@ -20,6 +20,11 @@ public:
 
     // The caret or the selection changed (the frame set's OnSelectionChange).
     virtual void SelectionChanged(TUVAbox* box) {}
+    // After every key, mouse action, drop or paste that may have moved the
+    // caret or the selection, also those that report no selection change
+    // (later characters of a typing run, a selection being extended): what
+    // shows the caret's place follows it.
+    virtual void CaretMoved(TUVAbox* box) {}
     // The ruler should show this box's current paragraph (OnRulerPosChanged).
     virtual void RulerPosChanged(TUVAbox* box) {}
     // A link is followed; posted, so it never runs inside the key or mouse event (OnDoLink).

@@ -262,9 +262,12 @@ void TUVAbox::RulerPosChanged()
 void TUVAbox::AfterEdit()
 {
     UpdateCaretRect();
-    m_caret->Solid();
+    if (EditMode())
+        m_caret->Solid();
     ScrollCaretIntoView();
     update();
+    if (m_host)
+        m_host->CaretMoved(this);
 }
 
 void TUVAbox::FollowLink(int link)
@@ -729,7 +732,8 @@ void TUVAbox::mousePressEvent(QMouseEvent* event)
     SyncMouseModes();
     const BoxMouseResult result = m_mouse->Press(p.x(), p.y(), ToBoxButton(event->button()));
     setFocus(Qt::MouseFocusReason);
-    m_caret->Solid();
+    if (EditMode())
+        m_caret->Solid();
     UpdateCaretRect();
     update();
     CarryOut(result, event->globalPosition().toPoint());
@@ -753,6 +757,8 @@ void TUVAbox::mouseMoveEvent(QMouseEvent* event)
         if (wasSelecting)
             ScrollCaretIntoView();
         update();
+        if (m_host)
+            m_host->CaretMoved(this);
     }
     CarryOut(result, event->globalPosition().toPoint());
 }
@@ -804,9 +810,17 @@ void TUVAbox::focusInEvent(QFocusEvent* event)
 {
     TDragCustomControl::focusInEvent(event);
     UpdateCaretRect();
-    if (EditMode() || ReadOnly())
+    if (EditMode())
         m_caret->Start();
     m_editor->NotifyRulerMoved();
+}
+
+void TUVAbox::ModesChanged()
+{
+    if (!EditMode())
+        m_caret->Stop();
+    else if (hasFocus())
+        m_caret->Start();
 }
 
 void TUVAbox::focusOutEvent(QFocusEvent* event)

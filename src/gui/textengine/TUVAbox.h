@@ -119,6 +119,9 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Only a box in edit mode shows a caret: read-only (preview) and inactive
+    // boxes have none.
+    void ModesChanged() override;
 
 private:
     // IBoxView

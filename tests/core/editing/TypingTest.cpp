@@ -91,6 +91,47 @@ TEST_F(Fixture, PendingAttributesAddUpUntilACharacterIsTyped)
     EXPECT_FALSE(editor->TextAttributes().HasPending());
 }
 
+TEST_F(Fixture, AtAParagraphsStartTypingTakesTheFontOfItsFirstCharacter)
+{
+    // A heading: the whole text is one bold 20-point run over a plain style.
+    struct Case {
+        const char* name;
+        const char* text;
+        bool pendingItalic;
+        std::vector<int> bits; // style bits of each character afterwards
+    } cases[] = {
+        {"heading", "Head", false, {1, 1, 1, 1, 1}},
+        {"empty paragraph whose end opens the run", "", false, {1}},
+        {"pending italic", "Head", true, {3, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        Load({c.text, "plain"});
+        TUVAparag& par = box.At(0);
+        TUVAFontStyle heading(par.Style().Base());
+        heading.SetStyle(kFontBold);
+        heading.SetSize(20);
+        par.Records().front().runFont = par.AddRunFont(heading);
+        box.Measurer().Remeasure(par);
+        box.LayOutBox();
+        editor->SetCaret(0, 0);
+        // The toolbar shows what typing will give.
+        EXPECT_EQ(editor->TextAttributes().Style(), kFontBold) << c.name;
+        EXPECT_EQ(editor->TextAttributes().Size(), 20) << c.name;
+        if (c.pendingItalic)
+            editor->TextAttributes().ChangeStyle(kFontItalic, 0);
+        Type("X");
+        EXPECT_EQ(StyleBitsOf(0), c.bits) << c.name;
+        EXPECT_EQ(box.At(0).FontAt(0).size, 20) << c.name;
+        EXPECT_TRUE(box.At(0).Check()) << c.name;
+    }
+    // The first character of a plain paragraph: the paragraph font, as before.
+    Load({"x", "y"});
+    editor->SetCaret(1, 0);
+    Type("Z");
+    EXPECT_EQ(StyleBitsOf(1), (std::vector<int>{0, 0}));
+    EXPECT_EQ(box.At(1).Records().front().runFont, -1);
+}
+
 TEST_F(Fixture, AutomaticQuotesOpenAfterSpacesAndCloseAfterLetters)
 {
     Load({""});

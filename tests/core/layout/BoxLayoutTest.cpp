@@ -138,6 +138,72 @@ TEST_F(BoxFixture, NumberAndBulletMarkersHangInTheIndent)
     }
 }
 
+TEST_F(BoxFixture, MarkersThatWouldStartLeftOfTheBoxStandAtItsEdgeAndPushTheText)
+{
+    // Every character is 10 wide: the number "1. " is 30; a bullet hangs in 10.
+    struct Case {
+        int numbering;
+        int left;
+        int first;
+        int x;      // where the marker is painted
+        int textX;  // where the first line's text starts
+    } cases[] = {
+        {6, 10, 0, 0, 30},     // the default left indent of 10
+        {6, 0, -20, 0, 20},    // l + I = -20
+        {6, 0, 5, 0, 35},      // I narrower than the number
+        {6, 50, 0, 20, 50},    // fits: hung as it is, the text stays
+        {6, 40, -40, 0, 40},   // the hanging indent the numbering command makes
+        {10, 0, 0, 0, 10},
+        {10, 4, 5, 0, 15},
+        {10, 0, -30, 0, 30},
+        {10, 20, 0, 10, 20},   // fits
+    };
+    for (const Case& c : cases) {
+        Load({"x"});
+        auto& s = box.At(0).Style();
+        s.SetNumbering(static_cast<std::uint8_t>(c.numbering));
+        s.SetLeftIndent(c.left);
+        s.SetFirstIndent(c.first);
+        box.LayOutBox();
+        const NumberMarker m = box.MarkerOf(0, 1);
+        const int textX = box.At(0).Lines().front().indentOffset;
+        EXPECT_EQ(m.x, c.x) << c.numbering << " l" << c.left << " I" << c.first;
+        EXPECT_EQ(textX, c.textX) << c.numbering << " l" << c.left << " I" << c.first;
+        // Inside the box and, unless a hanging indent is narrower, clear of the text.
+        EXPECT_GE(m.x, 0);
+        EXPECT_LE(m.x + m.width, box.TextWidth());
+        if (c.first >= 0) {
+            EXPECT_LE(m.x + m.width, textX) << c.numbering << " l" << c.left << " I" << c.first;
+        }
+        // The caret stands where the text is drawn.
+        EXPECT_EQ(box.CaretAt(0, 0).x, textX);
+    }
+}
+
+TEST_F(BoxFixture, RenumberingLaysOutTheParagraphsWhoseNumberGrew)
+{
+    // Nine numbered paragraphs after a plain one: "9. " is 30 wide, "10. " 40.
+    Load({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 200);
+    for (int i = 0; i < box.Count(); ++i) {
+        box.At(i).Style().SetLeftIndent(20);
+        if (i > 0)
+            box.At(i).Style().SetNumbering(kNumberingNumbered);
+    }
+    box.LayOutBox();
+    EXPECT_EQ(box.At(9).Lines().front().indentOffset, 30);
+    // Numbering the first paragraph makes the last one number 10.
+    box.At(0).Style().SetNumbering(kNumberingNumbered);
+    box.Relayout(0, 0);
+    EXPECT_EQ(box.ParagraphNumbers().back(), 10);
+    EXPECT_EQ(box.At(9).Lines().front().indentOffset, 40);
+    EXPECT_EQ(box.MarkerOf(9, 10).x, 0);
+    EXPECT_EQ(box.At(8).Lines().front().indentOffset, 30);
+    // And back.
+    box.At(0).Style().SetNumbering(0);
+    box.Relayout(0, 0);
+    EXPECT_EQ(box.At(9).Lines().front().indentOffset, 30);
+}
+
 TEST_F(BoxFixture, HitTestingFindsParagraphLineAndCharacter)
 {
     // Paragraph 0: "abc def" in two lines ("abc " and "def"), tops 8 and 24;

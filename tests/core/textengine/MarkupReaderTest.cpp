@@ -77,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"<Z S0 s1234567890123 l5 >", 12, 10, 0},
         // Digits stop at the first other character.
         AttrCase{"<Z S0 s14pt l3 >", 14, 3, 0},
-        // Huge numbers saturate instead of overflowing.
-        AttrCase{"<Z S0 l99999999999 >", 12, 2147483647, 0}));
+        // Huge numbers saturate instead of overflowing, and a measure is then
+        // cut to the 16-bit range of the style record.
+        AttrCase{"<Z S0 l99999999999 >", 12, 32767, 0}));
 
 TEST_F(Reader, UnknownStyleIdFallsBackToStyleZeroAndTranslationApplies)
 {

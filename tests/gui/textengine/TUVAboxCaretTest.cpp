@@ -63,6 +63,52 @@ TEST_F(BoxCaret, OnlyTheFocusedBoxBlinks)
     EXPECT_FALSE(TUVAcursor::SharedTimer().isActive());
 }
 
+TEST_F(BoxCaret, ReadOnlyAndInactiveBoxesShowNoCaret)
+{
+    struct Case {
+        const char* name;
+        bool readOnly;
+        bool beforeFocus; // the mode is set before the box takes the focus
+    } cases[] = {
+        {"preview, then focused", true, true},
+        {"focused, then preview", true, false},
+        {"inactive, then focused", false, true},
+        {"focused, then inactive", false, false},
+    };
+    for (const Case& c : cases) {
+        Load("<Z S0 >abc def");
+        box->show();   // the window shows already: a box added later is shown by hand
+        box->setFocus();
+        QApplication::processEvents();
+        auto setMode = [&](bool on) {
+            if (c.readOnly)
+                box->SetReadOnly(on);
+            else
+                box->SetInactive(on);
+        };
+        if (c.beforeFocus) {
+            box->clearFocus();
+            setMode(true);
+            box->setFocus();
+        } else {
+            ASSERT_TRUE(box->Caret().Blinking()) << c.name;
+            setMode(true);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(box->Caret().Blinking()) << c.name;
+        EXPECT_FALSE(box->Caret().Shown()) << c.name;
+        // Clicks, releases and keys bring none back.
+        QTest::mouseClick(box, Qt::LeftButton, {}, CharPoint(0, 2));
+        Key(Qt::Key_Right);
+        EXPECT_FALSE(box->Caret().Blinking()) << c.name;
+        EXPECT_FALSE(box->Caret().Shown()) << c.name;
+        // Back in edit mode, the focused box blinks again.
+        setMode(false);
+        EXPECT_TRUE(box->Caret().Blinking()) << c.name;
+        EXPECT_TRUE(box->Caret().Shown()) << c.name;
+    }
+}
+
 TEST_F(BoxCaret, BarFollowsTheCaretAndInvertsWhatIsUnderIt)
 {
     Load("<Z S0 >abc");

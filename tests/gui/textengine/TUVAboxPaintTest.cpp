@@ -4,6 +4,8 @@
 #include "textengine/QtFontMetrics.h"
 #include "textengine/TUVAcursor.h"
 
+#include <QPainter>
+
 namespace quor::testing {
 namespace {
 
@@ -20,6 +22,17 @@ protected:
                     std::abs(p.blue() - c.blue()) < 40)
                     ++n;
             }
+        return n;
+    }
+
+    // Pixels in `r` darker than the box's silver background.
+    static int Dark(const QImage& img, const QRect& r)
+    {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.rect().contains(x, y) && img.pixelColor(x, y).lightness() < 128)
+                    ++n;
         return n;
     }
 
@@ -64,6 +77,38 @@ TEST_F(BoxPaint, NumbersStandLeftOfTheTextAndHeadersAreShaded)
     const QRect numberArea(20, par.topY, 18, start.height);
     EXPECT_GT(Count(img, numberArea, Qt::black), 3);
     EXPECT_EQ(box->Model().ParagraphNumbers(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(BoxPaint, NumbersWithoutAHangingIndentShowWhole)
+{
+    // The default left indent (10) is narrower than "1. ": as the sample's lists.
+    Load("<Z S0 N6 >First item<Z S0 N6 >Second item<Z S0 N6 l100 >Third item");
+    box->Caret().Stop();
+    box->SetReadOnly(true);   // preview paints the same
+    const QImage img = box->grab().toImage();
+    const auto numbers = box->Model().ParagraphNumbers();
+    for (int i = 0; i < 3; ++i) {
+        const TUVAparag& par = box->Model().At(i);
+        const NumberMarker marker = box->Model().MarkerOf(i, numbers[static_cast<std::size_t>(i)]);
+        const TCaretPos text = box->Model().CaretAt(i, 0);
+        EXPECT_GE(marker.x, 0) << i;
+        EXPECT_LE(marker.x + marker.width, text.x) << i;
+        // The number as drawn alone, unclipped, in the paragraph font.
+        const QFont font = box->Metrics().FontFor(par.Style().EffectiveFont().ToFontSpec());
+        QImage alone(marker.width + 4, text.height, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        {
+            QPainter p(&alone);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QPoint(0, par.Lines().front().ascent), QString::fromStdString(marker.text));
+        }
+        const int whole = Dark(alone, alone.rect());
+        ASSERT_GT(whole, 10) << i;
+        // Left of the text the box shows (nearly) all of it.
+        const QRect numberArea(0, text.y, text.x, text.height);
+        EXPECT_GE(Dark(img, numberArea), whole * 8 / 10) << i << " " << marker.text;
+    }
 }
 
 TEST_F(BoxPaint, SpellingMarksAreUnderlinedInRed)

@@ -547,6 +547,11 @@ void TUVACustomFrameSet::SelectionChanged(TUVAbox* box)
     emit OnSelectionChange(box);
 }
 
+void TUVACustomFrameSet::CaretMoved(TUVAbox* box)
+{
+    emit OnCaretMoved(box);
+}
+
 void TUVACustomFrameSet::RulerPosChanged(TUVAbox* box)
 {
     emit OnRulerPosChanged(box);

@@ -106,6 +106,7 @@ public:
 
     // ITextBoxHost
     void SelectionChanged(TUVAbox* box) override;
+    void CaretMoved(TUVAbox* box) override;
     void RulerPosChanged(TUVAbox* box) override;
     void DoLink(TUVAbox* box, int link) override;
     void DropFiles(TUVAbox* box, const QStringList& files) override;
@@ -125,6 +126,8 @@ signals:
     void OnEditStart(QWidget* control);
     void OnEditStop(QWidget* control);
     void OnSelectionChange(QWidget* control);
+    // Any move of a box's caret or selection (see ITextBoxHost::CaretMoved).
+    void OnCaretMoved(QWidget* control);
     void OnRulerPosChanged(QWidget* control);
     void OnProperties(QWidget* control);
     void OnImageFromClip(QWidget* control);

@@ -155,8 +155,9 @@ const std::vector<ToolbarDef>& MainFormToolbars()
         }},
         {"ToolbarFormato", "Formato", {
             {"", "FontButton", "Carattere", "", nullptr, "e"},
-            {"", "BoldButton", "G", "", &TMainForm::ToggleBold, "ec"},
+            {"", "BoldButton", "G", "Ctrl+B", &TMainForm::ToggleBold, "ec"},
             {"", "ItalicButton", "C", "", &TMainForm::ToggleItalic, "ec"},
+            {"", "UnderlineButton", "S", "Ctrl+U", &TMainForm::ToggleUnderline, "ec"},
             {"", "LinkButton", "Collegamento", "", nullptr, "e"},
         }},
         {"ToolbarParag", "Paragrafi", {

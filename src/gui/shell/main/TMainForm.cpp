@@ -84,11 +84,15 @@ TMainForm::TMainForm(QWidget* parent)
     m_editor->SetLineStep(10);
     m_editor->SetBarWidth(10);
     m_editor->setToolTip(QStringLiteral("Muovi per creare cornici"));
+    // However small the window is made, the toolbars keep their rows and the
+    // page stays usable: the window's minimum follows from this one.
+    m_editor->setMinimumSize(kMinPageWidth, kMinPageHeight);
     setCentralWidget(m_editor);
 
     connect(m_editor, &TUVACustomFrameSet::OnPageChanged, this, &TMainForm::EditorPageChanged);
     connect(m_editor, &TUVACustomFrameSet::OnDoLink, this, &TMainForm::EditorDoLink);
     connect(m_editor, &TUVACustomFrameSet::OnSelectionChange, this, &TMainForm::EditorSelectionChange);
+    connect(m_editor, &TUVACustomFrameSet::OnCaretMoved, this, &TMainForm::EditorSelectionChange);
     connect(m_editor, &TUVACustomFrameSet::OnEditStart, this, &TMainForm::EditorSelectionChange);
     connect(m_editor, &TUVACustomFrameSet::OnFrameSetChanged, this, &TMainForm::RefreshStatus);
     connect(m_editor, &TUVACustomFrameSet::OnDropFile, this, &TMainForm::EditorDropFile);
@@ -208,6 +212,10 @@ void TMainForm::BuildToolbars()
         addToolBar(Qt::TopToolBarArea, bar);
         for (const CommandDef& b : t.buttons)
             bar->addAction(MakeAction(b, bar));
+        // A toolbar command hands the keyboard back to the text: once it is
+        // done (it may have changed the page), the current box takes the focus.
+        connect(bar, &QToolBar::actionTriggered, this,
+                [this] { QMetaObject::invokeMethod(this, &TMainForm::Refocus, Qt::QueuedConnection); });
         const QString name = bar->objectName();
         if (name == QLatin1String("ToolbarHistory")) {
             m_historyCombo = new QComboBox(bar);
@@ -216,9 +224,9 @@ void TMainForm::BuildToolbars()
             m_historyCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             bar->addWidget(m_historyCombo);
             connect(m_historyCombo, &QComboBox::activated, this, [this](int index) {
-                if (m_historyBusy || !m_history.Select(index))
-                    return;
-                NavigateToAddress(m_history.Entries()[static_cast<std::size_t>(index)]);
+                if (!m_historyBusy && m_history.Select(index))
+                    NavigateToAddress(m_history.Entries()[static_cast<std::size_t>(index)]);
+                Refocus();
             });
         } else if (name == QLatin1String("ToolbarEdit")) {
             m_pageNumber = new QSpinBox(bar);
@@ -228,7 +236,12 @@ void TMainForm::BuildToolbars()
             connect(m_pageNumber, &QSpinBox::editingFinished, this, [this] {
                 if (m_refreshing)
                     return;
+                // Finished by Enter, or by the focus going elsewhere, where it
+                // stays: only after Enter does the text take the keyboard back.
+                const bool entered = m_pageNumber->hasFocus();
                 ShowPage(PageSpinValue(m_pageNumber->text().toStdString()));
+                if (entered)
+                    Refocus();
             });
             connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int v) {
                 const bool red = PageSpinOutOfRange(v, mainUVAset.ObjectCount(testoHtml));
@@ -607,6 +620,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     m_recent.Save(AppSettings());
     m_placement->Save();
     event->accept();
+    // Windows that belong to this one (the tip window) close with it.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->isVisible())
+            w->close();
 }
 
 // --- mode and status ---
@@ -644,6 +661,7 @@ void TMainForm::SetEditMode(bool edit)
         if (TUVAbox* box = ActiveBox())
             box->setFocus();
     }
+    RefreshToolbars();
     RefreshStatus();
 }
 
@@ -685,6 +703,7 @@ void TMainForm::RefreshToolbars()
     const std::uint8_t style = text.Style();
     Action("BoldButton")->setChecked(style & 1);
     Action("ItalicButton")->setChecked(style & 2);
+    Action("UnderlineButton")->setChecked(style & 4);
     const TUVAParaAttributes& para = box->Editor().ParaAttributes();
     const int align = para.Alignment();
     Action("LeftAlign")->setChecked(align == 0);
@@ -724,6 +743,7 @@ void TMainForm::EditorPageChanged()
     m_refreshing = true;
     m_pageNumber->setValue(page);
     m_refreshing = false;
+    RefreshToolbars();
     RefreshStatus();
 }
 
@@ -1079,6 +1099,16 @@ void TMainForm::ToggleItalic()
         return;
     const bool on = Action("ItalicButton")->isChecked();
     box->ChangeStyleBits(on ? 2 : 0, on ? 0 : 2);
+    AfterFormatting();
+}
+
+void TMainForm::ToggleUnderline()
+{
+    TUVAbox* box = ActiveBox();
+    if (m_refreshing || !box)
+        return;
+    const bool on = Action("UnderlineButton")->isChecked();
+    box->ChangeStyleBits(on ? 4 : 0, on ? 0 : 4);
     AfterFormatting();
 }
 

@@ -43,6 +43,9 @@ class WindowPlacement;
 
 inline constexpr std::string_view kSaveReminder = "Remember: do you want to save?";
 inline constexpr std::string_view kNotInThisVersion = "This command is not available in this version.";
+// The page area never gets smaller than this (the window's minimum size follows).
+inline constexpr int kMinPageWidth = 400;
+inline constexpr int kMinPageHeight = 240;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -123,6 +126,7 @@ public:
     void OpenExamples();
     void ToggleBold();
     void ToggleItalic();
+    void ToggleUnderline();
     void AlignLeft();
     void AlignCenter();
     void AlignRight();
