@@ -41,15 +41,26 @@ bool OutputFile::CreateUnique(const std::string& pathPrefix)
 {
     std::string pattern = pathPrefix + "XXXXXX";
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
+    if (fd < 0) {
+        m_error = errno;
         return false;
+    }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     m_fd = fd;
     m_path = pattern;
     m_buffer.reserve(kBufferSize);
     m_written = 0;
     m_failed = false;
+    m_error = 0;
     return true;
+}
+
+bool OutputFile::Failed(int error)
+{
+    if (!m_failed)
+        m_error = error;
+    m_failed = true;
+    return false;
 }
 
 bool OutputFile::SetMode(unsigned mode)
@@ -61,18 +72,14 @@ bool OutputFile::RawWrite(const std::uint8_t* p, std::size_t n)
 {
     if (m_failed || m_fd < 0)
         return false;
-    if (InjectedFault()) {
-        m_failed = true;
-        return false;
-    }
+    if (InjectedFault())
+        return Failed(ENOSPC);
     while (n > 0) {
         const ssize_t w = ::write(m_fd, p, n);
         if (w < 0 && errno == EINTR)
             continue;
-        if (w <= 0) {
-            m_failed = true;
-            return false;
-        }
+        if (w <= 0)
+            return Failed(w < 0 ? errno : ENOSPC);
         p += w;
         n -= static_cast<std::size_t>(w);
     }
@@ -109,10 +116,8 @@ bool OutputFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length)
 {
     if (!Flush())
         return false;
-    if (InjectedFault()) {
-        m_failed = true;
-        return false;
-    }
+    if (InjectedFault())
+        return Failed(ENOSPC);
     auto inOff = static_cast<off_t>(offset);
     std::uint64_t left = length;
     // The kernel copies without passing the bytes through this process.
@@ -125,8 +130,7 @@ bool OutputFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length)
         if (n <= 0) {
             if (n == 0)
                 break;   // source shorter than announced: reported below
-            m_failed = true;
-            return false;
+            return Failed(errno);
         }
         left -= static_cast<std::uint64_t>(n);
     }
@@ -136,10 +140,8 @@ bool OutputFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length)
         const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), inOff);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            m_failed = true;
-            return false;
-        }
+        if (n <= 0)
+            return Failed(n < 0 ? errno : EIO);
         if (!RawWrite(chunk.data(), static_cast<std::size_t>(n)))
             return false;
         inOff += n;
@@ -153,10 +155,8 @@ bool OutputFile::FlushAndSync()
 {
     if (!Flush())
         return false;
-    if (::fsync(m_fd) != 0) {
-        m_failed = true;
-        return false;
-    }
+    if (::fsync(m_fd) != 0)
+        return Failed(errno);
     return true;
 }
 
@@ -166,6 +166,8 @@ bool OutputFile::Close()
         return !m_failed;
     const bool flushed = Flush();
     const bool closed = ::close(m_fd) == 0;
+    if (!closed)
+        Failed(errno);
     m_fd = -1;
     return flushed && closed && !m_failed;
 }

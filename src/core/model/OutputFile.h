@@ -37,6 +37,9 @@ public:
     void Discard();
 
     std::uint64_t BytesWritten() const { return m_written; }
+    // errno of the first failure (creating, writing, syncing or closing); 0 when
+    // none. A fault made by the test hook reads as ENOSPC.
+    int Error() const { return m_error; }
 
     // Test hook: the n-th write to the disk from now on (counting every
     // OutputFile) fails as if the disk were full; 0 turns the hook off.
@@ -45,6 +48,7 @@ public:
 private:
     bool Flush();
     bool RawWrite(const std::uint8_t* p, std::size_t n);
+    bool Failed(int error);
     static bool InjectedFault();
 
     int m_fd = -1;
@@ -52,6 +56,7 @@ private:
     std::vector<std::uint8_t> m_buffer;
     std::uint64_t m_written = 0;
     bool m_failed = false;
+    int m_error = 0;
 };
 
 } // namespace quor
