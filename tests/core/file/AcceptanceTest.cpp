@@ -44,8 +44,9 @@ TEST_P(Acceptance, LoadsOrRefusesWithTheRightMessage)
     doc.SetMessages(&messages);
     const LoadResult result = doc.LoadFromFile(file);
     EXPECT_EQ(result.status, c.loads ? LoadStatus::Ok : LoadStatus::Refused);
-    if (!c.loads)
+    if (!c.loads) {
         EXPECT_EQ(result.message, c.firstMessage);
+    }
     std::vector<std::string> expected;
     if (!c.firstMessage.empty())
         expected.push_back(c.firstMessage);

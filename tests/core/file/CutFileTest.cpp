@@ -94,8 +94,9 @@ TEST_P(CutFile, ListsTheObjectsWhoseBlocksAreGone)
         ASSERT_NE(obj, nullptr) << kind << "/" << index;
         const bool lost = std::find(listed.begin(), listed.end(), std::pair{kind, index}) != listed.end();
         EXPECT_EQ(obj->HasContent(), !lost) << kind << "/" << index;
-        if (!lost)
+        if (!lost) {
             EXPECT_NE(obj->Content()->Bytes(), nullptr) << kind << "/" << index;
+        }
     }
 }
 
