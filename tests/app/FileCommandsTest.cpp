@@ -201,6 +201,12 @@ struct SystemFailure {
     std::string said;      // the line on stderr; "@" as above
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const SystemFailure& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class CommandFailures : public FileCommands, public ::testing::WithParamInterface<SystemFailure> {};
 
 std::string InDir(std::string text, const fs::path& dir)

@@ -58,6 +58,12 @@ struct Cut {
     const char* message;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Cut& c, std::ostream* os)
+{
+    *os << "cut " << c.where;
+}
+
 class CutFile : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(CutFile, ListsTheObjectsWhoseBlocksAreGone)

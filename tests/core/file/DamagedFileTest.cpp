@@ -50,6 +50,12 @@ struct DamageCase {
     bool pageHasText;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFile, RefusesOrLeavesTheBlockOutAndSaysSo)

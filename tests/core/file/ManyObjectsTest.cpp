@@ -75,6 +75,12 @@ struct BudgetCase {
     bool loads;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const BudgetCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class MemoryBudget : public ::testing::TestWithParam<BudgetCase> {};
 
 TEST_P(MemoryBudget, RefusesRecordsTooShortForWhatTheirKindHolds)

@@ -94,6 +94,12 @@ struct Unwritable {
     std::vector<std::string> errors;   // expected error lines; "%s" stands for the target
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Unwritable& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class UnwritableTarget : public FaultReset, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(UnwritableTarget, FailsAtOnceWithTheSystemsReason)

@@ -24,6 +24,12 @@ struct Unreadable {
     bool missing;   // "doesn't exist" rather than unreadable
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const Unreadable& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class UnreadableFile : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableFile, IsRefusedWithTheSystemsReason)
