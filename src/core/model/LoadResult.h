@@ -11,10 +11,9 @@
 namespace quor {
 
 enum class LoadStatus {
-    Ok,          // the whole file was read
-    Damaged,     // read, but some objects lost data that is missing or unreadable
-    Refused,     // nothing was read: missing, unreadable or not a hypertext file
-    Cancelled,   // the person gave up before loading (a save question answered Cancel)
+    Ok,        // the whole file was read
+    Damaged,   // read, but some objects lost data that is missing or unreadable
+    Refused,   // nothing was read: missing, unreadable or not a hypertext file
 };
 
 // An object whose content or properties could not be read: its block lies

@@ -25,9 +25,11 @@ constexpr int kMaxKnownKind = 26;
 // Smallest record accepted for a stored kind (older versions wrote shorter
 // records than today's, but never this short).
 constexpr int kMinRecordSize = 16;
-// Objects may take at most this many bytes of memory per byte of record area
-// (a 16-byte record costs about 8), plus the slack below, so that any file
-// opens within a small multiple of its size.
+// Objects may take at most this many bytes of memory per byte of record area,
+// plus the slack below, so that any file opens within a small multiple of its
+// size. An object of the smallest record (16 bytes) takes about 8 per byte; the
+// corrections of older records widen some kinds far more (a 16-byte picture
+// record to 667 bytes), which only damaged or made-up files do in bulk.
 constexpr std::uint64_t kMemoryPerRecordByte = 16;
 constexpr std::uint64_t kMemorySlack = 16u << 20;
 
