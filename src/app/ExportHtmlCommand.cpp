@@ -2,6 +2,7 @@
 #include "ExportHtmlCommand.h"
 
 #include "CommandLineMessages.h"
+#include "FileCommands.h"
 
 #include "base/Cp1252.h"
 #include "conversion/TUVAtoHtml.h"
@@ -111,10 +112,13 @@ int RunExportHtml(const std::vector<std::string>& args, bool answerYes)
     CommandLineMessages messages(answerYes);
     TUVAset doc;
     doc.SetMessages(&messages);
-    if (!doc.LoadFromFile(options->file)) {
-        for (const auto& line : doc.Errors())
-            std::fprintf(stderr, "%s\n", CommandLineMessages::OneLine(line).c_str());
-        std::fprintf(stderr, "quor: cannot load %s\n", options->file.c_str());
+    if (!LoadForCommand(doc, options->file, answerYes, DamagedFile::NeedsYes))
+        return 1;
+    // The folder is made here so that a failure says why in the command line's words.
+    std::error_code made;
+    std::filesystem::create_directories(options->folder, made);
+    if (made) {
+        std::fprintf(stderr, "quor: cannot create folder %s: %s\n", options->folder.c_str(), made.message().c_str());
         return 1;
     }
 

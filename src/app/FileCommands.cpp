@@ -12,6 +12,7 @@
 #include "model/UvaFileReader.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace quor::app {
 
@@ -23,17 +24,21 @@ int Usage(const char* text)
     return 2;
 }
 
-void PrintErrors(const TUVAset& doc)
-{
-    for (const auto& line : doc.Errors())
-        std::fprintf(stderr, "%s\n", CommandLineMessages::OneLine(line).c_str());
-}
-
+// Saves without the windows' retry questions; a failure prints what failed
+// with the system's reason, or the document's error lines when the trouble was
+// not the target file (an embedded file that could not be read).
 bool Save(TUVAset& doc, const std::string& file)
 {
+    doc.AskToRetryWrites = false;
     if (doc.SaveToFile(file, 2))
         return true;
-    PrintErrors(doc);
+    const FileError& error = doc.LastSaveError();
+    if (error.Failed()) {
+        std::fprintf(stderr, "quor: cannot write %s: %s\n", file.c_str(), error.reason.c_str());
+        return false;
+    }
+    for (const auto& line : doc.Errors())
+        std::fprintf(stderr, "%s\n", CommandLineMessages::OneLine(line).c_str());
     return false;
 }
 
@@ -141,10 +146,41 @@ void DumpObject(JsonWriter& json, TUVAoggetto& obj)
 
 } // namespace
 
+bool LoadForCommand(TUVAset& doc, const std::string& file, bool answerYes, DamagedFile damaged)
+{
+    // The document's texts are the windows' ("Error reading file:"); a file the
+    // system would not open is said here in the command line's words.
+    RecordingMessages heard;
+    IMessages& messages = doc.Messages();
+    doc.SetMessages(&heard);
+    const LoadResult result = doc.LoadFromFile(file);
+    doc.SetMessages(&messages);
+    if (result.fileError.Failed()) {
+        std::fprintf(stderr, "quor: cannot open %s: %s\n", file.c_str(), result.fileError.reason.c_str());
+        return false;
+    }
+    for (const auto& entry : heard.Messages())
+        std::fprintf(stderr, "%s\n", CommandLineMessages::OneLine(entry.text).c_str());
+    if (!result.Loaded())
+        return false;
+    if (result.status == LoadStatus::Damaged && damaged == DamagedFile::NeedsYes && !answerYes) {
+        std::fprintf(stderr, "quor: %s is damaged: nothing written (--yes writes what could be read)\n",
+                     file.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunNew(const std::vector<std::string>& args, bool answerYes)
 {
     if (args.size() != 1)
         return Usage("new FILE.uva");
+    // A new hypertext never replaces one silently.
+    struct stat st {};
+    if (!answerYes && ::lstat(args[0].c_str(), &st) == 0) {
+        std::fprintf(stderr, "quor: %s exists: nothing written (--yes replaces it)\n", args[0].c_str());
+        return 1;
+    }
     CommandLineMessages messages(answerYes);
     TUVAset doc;
     doc.SetMessages(&messages);
@@ -158,7 +194,7 @@ int RunDump(const std::vector<std::string>& args, bool answerYes)
     CommandLineMessages messages(answerYes);
     TUVAset doc;
     doc.SetMessages(&messages);
-    if (!doc.LoadFromFile(args[0]))
+    if (!LoadForCommand(doc, args[0], answerYes, DamagedFile::Goes))
         return 1;
 
     JsonWriter json;
@@ -189,7 +225,7 @@ int RunResave(const std::vector<std::string>& args, bool answerYes)
     CommandLineMessages messages(answerYes);
     TUVAset doc;
     doc.SetMessages(&messages);
-    if (!doc.LoadFromFile(args[0]))
+    if (!LoadForCommand(doc, args[0], answerYes, DamagedFile::NeedsYes))
         return 1;
     return Save(doc, args[1]) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // main.cpp: the quor program. Headless commands run without a display; anything
 // else starts the editor.
 #include "HeadlessCommands.h"
+#include "StartChecks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,23 @@ int main(int argc, char** argv)
         }
     }
 #ifdef QUOR_HAVE_GUI
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string platform;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "-platform")
+            platform = args[i + 1];
+    }
+    if (platform.empty() && !quor::app::EditorAcceptsArguments(args)) {
+        std::fprintf(stderr, "quor: \"%s\" is no command and no file.\n", args.front().c_str());
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (!quor::app::DisplayAvailable(platform)) {
+        std::fprintf(stderr, "quor: cannot open the editor: no display to show it on (set DISPLAY or "
+                             "WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen). The commands of quor --help need "
+                             "no display.\n");
+        return 1;
+    }
     return RunGui(argc, argv);
 #else
     std::fprintf(stderr, "quor: this build has no editor; use a command.\n");

@@ -77,7 +77,7 @@ TEST_F(ExportHtmlTest, AFileThatCannotBeWrittenFailsTheCommand)
     std::ofstream(dir / "plain") << "x";
     const RunResult bad = Quor("export-html " + Quote(file) + " " + Quote(dir / "plain" / "site"), dir);
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("Error creating directory"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err, "quor: cannot create folder " + (dir / "plain" / "site").string() + ": Not a directory\n");
 }
 
 // A hypertext with a cover page linking one attached file, saved in `folder`.

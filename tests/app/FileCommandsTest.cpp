@@ -1,13 +1,17 @@
 // The quor program's file commands: new, dump, resave.
 #include "base/ByteWriter.h"
+#include "model/TUVAset.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +29,8 @@ struct RunResult {
 RunResult Quor(const std::string& args, const fs::path& dir)
 {
     const fs::path errFile = dir / "stderr.txt";
-    const std::string cmd = std::string("'") + QUOR_EXE + "' " + args + " 2>'" + errFile.string() + "'";
+    // A run that hangs (waiting on a fifo, say) fails instead of stopping the tests.
+    const std::string cmd = std::string("timeout -k 5 120 '") + QUOR_EXE + "' " + args + " 2>'" + errFile.string() + "'";
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p)
@@ -45,9 +50,10 @@ class FileCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("quor-app-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised tests are named "Name/case0": one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_dir = fs::temp_directory_path() / ("quor-app-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -155,22 +161,20 @@ TEST_F(FileCommands, FailedLoadsPrintTheMessagesAndExitWithOne)
     }
     const RunResult missing = Quor("dump " + P("none.uva"), m_dir);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, (m_dir / "none.uva").string() + " doesn't exist\n");
+    EXPECT_EQ(missing.err, "quor: cannot open " + (m_dir / "none.uva").string() + ": No such file or directory\n");
 }
 
-TEST_F(FileCommands, UnwritableTargetAnswersNoUnlessYesIsGiven)
+// The windows' retry question has no place on the command line: a target that
+// cannot be written is said once, with the system's reason, --yes or not.
+TEST_F(FileCommands, UnwritableTargetSaysWhyWithoutAsking)
 {
     std::ofstream(m_dir / "plain") << "x";
-    const std::string target = (m_dir / "plain" / "g.uva").string();
-    const std::string question = "Share error, or out of disk space. Please close application(s) that make access to "
-                                 "file, then choose \"Yes\" to retry. (" + target + ")\n";
-    const RunResult no = Quor("new " + P("plain/g.uva"), m_dir);
-    EXPECT_EQ(no.status, 1);
-    EXPECT_EQ(no.err, question + "Error writing file\n");
-    // With --yes the retry is answered Yes a few times, then No, so the run ends.
-    const RunResult yes = Quor("new --yes " + P("plain/g.uva"), m_dir);
-    EXPECT_EQ(yes.status, 1);
-    EXPECT_EQ(yes.err, question + question + question + question + "Error writing file\n");
+    const std::string said = "quor: cannot write " + (m_dir / "plain" / "g.uva").string() + ": Not a directory\n";
+    for (const char* yes : {"", "--yes "}) {
+        const RunResult r = Quor(std::string("new ") + yes + P("plain/g.uva"), m_dir);
+        EXPECT_EQ(r.status, 1) << yes;
+        EXPECT_EQ(r.err, said) << yes;
+    }
 }
 
 TEST_F(FileCommands, WrongArgumentsAreUsageErrors)
@@ -178,6 +182,258 @@ TEST_F(FileCommands, WrongArgumentsAreUsageErrors)
     EXPECT_EQ(Quor("new", m_dir).status, 2);
     EXPECT_EQ(Quor("dump a b", m_dir).status, 2);
     EXPECT_EQ(Quor("resave " + P("a.uva"), m_dir).status, 2);
+}
+
+std::vector<std::string> Listing(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Reads and writes that fail say what failed and the system's reason, and leave
+// nothing behind (no temporary file beside a target that is a folder).
+struct SystemFailure {
+    const char* what;
+    std::function<void(const fs::path&)> setUp;
+    std::string args;      // "@" stands for the test folder
+    std::string said;      // the line on stderr; "@" as above
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const SystemFailure& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class CommandFailures : public FileCommands, public ::testing::WithParamInterface<SystemFailure> {};
+
+std::string InDir(std::string text, const fs::path& dir)
+{
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        text.replace(at, 1, dir.string());
+        at += dir.string().size() - 1;
+    }
+    return text;
+}
+
+TEST_P(CommandFailures, SayWhatFailedAndWhy)
+{
+    const SystemFailure& c = GetParam();
+    ASSERT_EQ(Quor("new " + P("a.uva"), m_dir).status, 0);
+    c.setUp(m_dir);
+    const auto before = Listing(m_dir);
+    const RunResult r = Quor(InDir(c.args, m_dir), m_dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, InDir(c.said, m_dir) + "\n");
+    auto after = Listing(m_dir);
+    after.erase(std::remove(after.begin(), after.end(), "stderr.txt"), after.end());
+    auto expected = before;
+    expected.erase(std::remove(expected.begin(), expected.end(), "stderr.txt"), expected.end());
+    EXPECT_EQ(after, expected);
+}
+
+const std::string kLong(300, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandFailures,
+    ::testing::Values(
+        SystemFailure{"reading a folder", [](const fs::path& d) { fs::create_directory(d / "adir.uva"); },
+                      "dump '@/adir.uva'", "quor: cannot open @/adir.uva: Is a directory"},
+        SystemFailure{"writing over a folder", [](const fs::path& d) { fs::create_directory(d / "adir.uva"); },
+                      "resave '@/a.uva' '@/adir.uva'", "quor: cannot write @/adir.uva: Is a directory"},
+        SystemFailure{"reading a loop of links",
+                      [](const fs::path& d) {
+                          fs::create_symlink(d / "l2.uva", d / "l1.uva");
+                          fs::create_symlink(d / "l1.uva", d / "l2.uva");
+                      },
+                      "dump '@/l1.uva'", "quor: cannot open @/l1.uva: Too many levels of symbolic links"},
+        SystemFailure{"writing through a loop of folder links",
+                      [](const fs::path& d) {
+                          fs::create_symlink(d / "d2", d / "d1");
+                          fs::create_symlink(d / "d1", d / "d2");
+                      },
+                      "new '@/d1/x.uva'", "quor: cannot write @/d1/x.uva: Too many levels of symbolic links"},
+        SystemFailure{"reading a name too long", [](const fs::path&) {}, "dump '@/" + kLong + ".uva'",
+                      "quor: cannot open @/" + kLong + ".uva: File name too long"},
+        SystemFailure{"writing a name too long", [](const fs::path&) {}, "resave '@/a.uva' '@/" + kLong + ".uva'",
+                      "quor: cannot write @/" + kLong + ".uva: File name too long"},
+        SystemFailure{"reading a fifo", [](const fs::path& d) { ::mkfifo((d / "f.uva").c_str(), 0600); },
+                      "dump '@/f.uva'", "quor: cannot open @/f.uva: not a regular file (a fifo)"},
+        SystemFailure{"resaving a fifo", [](const fs::path& d) { ::mkfifo((d / "f.uva").c_str(), 0600); },
+                      "resave '@/f.uva' '@/out.uva'", "quor: cannot open @/f.uva: not a regular file (a fifo)"},
+        SystemFailure{"exporting a fifo", [](const fs::path& d) { ::mkfifo((d / "f.uva").c_str(), 0600); },
+                      "export-html '@/f.uva' '@/site'", "quor: cannot open @/f.uva: not a regular file (a fifo)"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Runs quor as an unprivileged user when the tests run as root, so that
+// permissions apply; empty when that cannot be done.
+std::string Unprivileged()
+{
+    if (::geteuid() != 0)
+        return " ";
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0)
+        return {};
+    return " setpriv --reuid=65534 --regid=65534 --clear-groups ";
+}
+
+TEST_F(FileCommands, PermissionDeniedIsSaid)
+{
+    const std::string as = Unprivileged();
+    if (as.empty())
+        GTEST_SKIP() << "running as root without setpriv";
+    ASSERT_EQ(Quor("new " + P("a.uva"), m_dir).status, 0);
+    fs::permissions(m_dir / "a.uva", fs::perms::owner_write, fs::perm_options::replace);
+    fs::create_directory(m_dir / "ro");
+    fs::permissions(m_dir / "ro", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    if (::geteuid() == 0)
+        fs::permissions(m_dir, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+    else
+        fs::permissions(m_dir / "ro", fs::perms::owner_write, fs::perm_options::remove);
+    // The program itself runs as that user: "env" runs it through the prefix.
+    const std::string quor = std::string("'") + QUOR_EXE + "'";
+    for (const auto& [args, said] :
+         {std::pair{"dump " + P("a.uva"), "quor: cannot open " + (m_dir / "a.uva").string() + ": Permission denied"},
+          std::pair{"new " + P("ro/x.uva"),
+                    "quor: cannot write " + (m_dir / "ro" / "x.uva").string() + ": Permission denied"}}) {
+        const std::string errFile = (m_dir / "err.txt").string();
+        const std::string cmd = "cd /;" + as + quor + " " + args + " >/dev/null 2>'" + errFile + "'";
+        const int st = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << args;
+        std::ifstream e(errFile);
+        const std::string err((std::istreambuf_iterator<char>(e)), {});
+        EXPECT_EQ(err, said + "\n") << args;
+    }
+    EXPECT_EQ(Listing(m_dir / "ro"), std::vector<std::string>{});
+}
+
+// A disk that fills up: a small in-memory file system, when the tests may mount one.
+TEST_F(FileCommands, FullDiskIsSaid)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    const fs::path small = m_dir / "small";
+    fs::create_directory(small);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    {
+        quor::TUVAset doc;
+        auto picture = quor::TUVAoggetto::CreateCleared(&doc, quor::immagine);
+        picture->MarkInUse();
+        picture->SetContentBytes(std::vector<std::uint8_t>(256 * 1024, 0x5A));
+        doc.Register(std::move(picture));
+        ASSERT_TRUE(doc.SaveToFile((m_dir / "big.uva").string(), 2));
+    }
+    const RunResult r = Quor("resave " + P("big.uva") + " " + P("small/out.uva"), m_dir);
+    const auto left = Listing(small);
+    std::system(("umount '" + small.string() + "'").c_str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quor: cannot write " + (small / "out.uva").string() + ": No space left on device\n");
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+TEST_F(FileCommands, NewReplacesAHypertextOnlyWithYes)
+{
+    ASSERT_EQ(Quor("resave " + std::string("'") + QUOR_SOURCE_DIR + "/samples/sample.uva' " + P("a.uva"), m_dir).status,
+              0);
+    const auto size = fs::file_size(m_dir / "a.uva");
+    const RunResult no = Quor("new " + P("a.uva"), m_dir);
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.err, "quor: " + (m_dir / "a.uva").string() + " exists: nothing written (--yes replaces it)\n");
+    EXPECT_EQ(fs::file_size(m_dir / "a.uva"), size);
+    const RunResult yes = Quor("new --yes " + P("a.uva"), m_dir);
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(fs::file_size(m_dir / "a.uva"), 2500u);
+}
+
+// A file cut short: dump shows what is left and warns; resave and export-html
+// write nothing unless --yes; writing over it keeps it as the backup.
+TEST_F(FileCommands, DamagedFileIsSaidAndWrittenOnlyWithYes)
+{
+    const fs::path cut = m_dir / "cut.uva";
+    {
+        quor::TUVAset doc;
+        auto page = quor::TUVAoggetto::CreateCleared(&doc, quor::testoHtml);
+        page->MarkInUse();
+        page->SetName("Cover");
+        doc.Register(std::move(page));
+        auto picture = quor::TUVAoggetto::CreateCleared(&doc, quor::immagine);
+        picture->MarkInUse();
+        picture->SetFileName("p.gif");
+        picture->SetContentBytes(std::vector<std::uint8_t>(1000, 0x47));
+        doc.Register(std::move(picture));
+        ASSERT_TRUE(doc.SaveToFile(cut.string(), 2));
+    }
+    fs::resize_file(cut, fs::file_size(cut) - 500);
+    const std::vector<std::uint8_t> damaged = [&] {
+        std::ifstream f(cut, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
+    }();
+    const std::string warning = "The file is damaged: 1 object opens without its data, which lies beyond the end of "
+                                "the file or cannot be read: picture 0 \"p.gif\".\n";
+
+    const RunResult dump = Quor("dump " + P("cut.uva"), m_dir);
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.err, warning);
+    EXPECT_NE(dump.out.find("\"name\":\"Cover\""), std::string::npos);
+
+    const std::string refused = "quor: " + cut.string() + " is damaged: nothing written (--yes writes what could be read)\n";
+    const RunResult resave = Quor("resave " + P("cut.uva") + " " + P("out.uva"), m_dir);
+    EXPECT_EQ(resave.status, 1);
+    EXPECT_EQ(resave.err, warning + refused);
+    EXPECT_FALSE(fs::exists(m_dir / "out.uva"));
+    const RunResult exported = Quor("export-html " + P("cut.uva") + " " + P("site"), m_dir);
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.err, warning + refused);
+    EXPECT_FALSE(fs::exists(m_dir / "site"));
+
+    const RunResult yes = Quor("resave --yes " + P("cut.uva") + " " + P("cut.uva"), m_dir);
+    EXPECT_EQ(yes.status, 0);
+    EXPECT_EQ(yes.err, warning);
+    const RunResult again = Quor("dump " + P("cut.uva"), m_dir);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    std::ifstream bak(m_dir / "cut.bak", std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(bak), {}), damaged);
+}
+
+// What is no command is not taken for a file to open in the window, and with
+// no display the window is not tried (Qt would abort the program).
+TEST_F(FileCommands, MistypedCommandsAndMissingDisplayEndCleanly)
+{
+    ASSERT_EQ(Quor("new " + P("a.uva"), m_dir).status, 0);
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    auto run = [&](const std::string& prefix, const std::string& args) {
+        const std::string errFile = (m_dir / "err.txt").string();
+        const std::string cmd =
+            "cd '" + m_dir.string() + "' && " + prefix + "'" + QUOR_EXE + "' " + args + " >/dev/null 2>'" + errFile + "'";
+        const int st = std::system(cmd.c_str());
+        std::ifstream e(errFile);
+        return RunResult{WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st), {},
+                         std::string(std::istreambuf_iterator<char>(e), {})};
+    };
+    for (const char* args : {"frobnicate x", "export_html a.uva site", "-x a.uva"}) {
+        const RunResult r = run(noDisplay, args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("  export-html FILE.uva DIR"), std::string::npos) << args << r.err;
+    }
+    if (run(noDisplay, "missing.uva").err.find("has no editor") != std::string::npos)
+        GTEST_SKIP() << "this build has no editor";
+    EXPECT_NE(run(noDisplay, "frobnicate x").err.find("\"frobnicate\" is no command and no file."),
+              std::string::npos);
+    const std::string said = "quor: cannot open the editor: no display to show it on (set DISPLAY or "
+                             "WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen). The commands of quor --help need no "
+                             "display.\n";
+    for (const auto& [prefix, args] : {std::pair{noDisplay, "missing.uva"}, std::pair{noDisplay, "a.uva"},
+                                       std::pair{noDisplay, ""}, std::pair{noDisplay + "QT_QPA_PLATFORM=xcb ", "a.uva"}}) {
+        const RunResult r = run(prefix, args);
+        EXPECT_EQ(r.status, 1) << prefix << args;
+        EXPECT_EQ(r.err, said) << prefix << args;
+    }
 }
 
 TEST_F(FileCommands, VersionNamesTheProgram)

@@ -2,8 +2,13 @@
 // for its whole life and reads embedded files and pictures from it on demand
 // (lazy content), so a save never writes into this file: it writes a new file
 // and renames it over the old name, which leaves this open file readable.
+//
+// Open() is the one way files are opened for reading whole-file content (the
+// reader, the probes of other hypertexts, embedded files saved from disk): it
+// accepts regular files only, and never blocks on a fifo or a device.
 #pragma once
 
+#include "model/FileError.h"
 #include "model/RandomAccessSource.h"
 
 #include <memory>
@@ -14,8 +19,10 @@ namespace quor {
 class BackingFile : public RandomAccessSource {
 public:
     // Opens `path` for reading; nullptr when it cannot be opened or is not a
-    // regular file.
-    static std::shared_ptr<BackingFile> Open(const std::string& path);
+    // regular file (a folder, a fifo, a device, a socket), with the reason in
+    // `error` when given. A fifo or device is refused before it is opened for
+    // good, so a missing writer never leaves the caller waiting.
+    static std::shared_ptr<BackingFile> Open(const std::string& path, FileError* error = nullptr);
     ~BackingFile() override;
 
     BackingFile(const BackingFile&) = delete;

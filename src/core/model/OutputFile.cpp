@@ -41,8 +41,10 @@ bool OutputFile::CreateUnique(const std::string& pathPrefix)
 {
     std::string pattern = pathPrefix + "XXXXXX";
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
+    if (fd < 0) {
+        m_errno = errno;
         return false;
+    }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     m_fd = fd;
     m_path = pattern;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace quor {
 
@@ -89,11 +90,8 @@ std::string TextUpToNul(const std::vector<std::uint8_t>& bytes, std::size_t from
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const auto file = BackingFile::Open(path);
+    return file && file->Read(0, static_cast<std::size_t>(file->Size()), out);
 }
 
 const char* const kTemplateLabels[] = {"Image reference:", "Page or link reference:",
@@ -102,9 +100,9 @@ const char* const kTemplateLabels[] = {"Image reference:", "Page or link referen
 
 } // namespace
 
-TUVAoggetto::TUVAoggetto() { m_record.fill(0); }
+TUVAoggetto::TUVAoggetto() = default;
 
-TUVAoggetto::TUVAoggetto(TUVAset* owner, int kind) : m_kind(kind), m_owner(owner) { m_record.fill(0); }
+TUVAoggetto::TUVAoggetto(TUVAset* owner, int kind) : m_kind(kind), m_owner(owner) {}
 
 TUVAoggetto::~TUVAoggetto() = default;
 
@@ -142,92 +140,205 @@ std::unique_ptr<TUVAoggetto> TUVAoggetto::SetKind(int kind)
 
 // --- record access ---
 
-std::uint8_t TUVAoggetto::U8(std::size_t off) const { return off < m_record.size() ? m_record[off] : 0xFF; }
+RecordImage& TUVAoggetto::Record()
+{
+    return const_cast<RecordImage&>(std::as_const(*this).Record());
+}
+
+const RecordImage& TUVAoggetto::Record() const
+{
+    if (!m_full) {
+        auto full = std::make_unique<RecordImage>();
+        CopyRecord(*full);
+        m_full = std::move(full);
+        m_stored.reset();
+        m_storedSize = 0;
+    }
+    return *m_full;
+}
+
+void TUVAoggetto::CopyRecord(RecordImage& out) const
+{
+    if (m_full) {
+        out = *m_full;
+        return;
+    }
+    if (m_storedSize > 0)
+        std::memcpy(out.data(), m_stored.get(), m_storedSize);
+    std::fill(out.begin() + m_storedSize, out.end(), m_fill);
+}
+
+void TUVAoggetto::SetStoredRecord(std::span<const std::uint8_t> bytes)
+{
+    std::size_t size = std::min(bytes.size(), kRecordImageSize);
+    while (size > 0 && bytes[size - 1] == 0xFF)
+        --size;
+    m_full.reset();
+    m_fill = 0xFF;
+    m_storedSize = static_cast<std::uint16_t>(size);
+    m_stored.reset(size > 0 ? new std::uint8_t[size] : nullptr);
+    if (size > 0)
+        std::memcpy(m_stored.get(), bytes.data(), size);
+}
+
+std::size_t TUVAoggetto::RecordFootprint() const
+{
+    return m_full ? kRecordImageSize : m_storedSize;
+}
+
+void TUVAoggetto::ResetRecord(std::uint8_t fill)
+{
+    m_full.reset();
+    m_stored.reset();
+    m_storedSize = 0;
+    m_fill = fill;
+}
+
+void TUVAoggetto::CopyRecordFrom(const TUVAoggetto& source)
+{
+    if (source.m_full) {
+        m_full = std::make_unique<RecordImage>(*source.m_full);
+        m_stored.reset();
+        m_storedSize = 0;
+        return;
+    }
+    m_full.reset();
+    m_fill = source.m_fill;
+    m_storedSize = source.m_storedSize;
+    m_stored.reset(m_storedSize > 0 ? new std::uint8_t[m_storedSize] : nullptr);
+    if (m_storedSize > 0)
+        std::memcpy(m_stored.get(), source.m_stored.get(), m_storedSize);
+}
+
+std::uint8_t TUVAoggetto::ByteAt(std::size_t off) const
+{
+    if (m_full)
+        return (*m_full)[off];
+    return off < m_storedSize ? m_stored[off] : m_fill;
+}
+
+std::uint8_t* TUVAoggetto::WritableAt(std::size_t off, std::size_t n)
+{
+    if (!m_full && off + n <= m_storedSize)
+        return m_stored.get() + off;
+    return Record().data() + off;
+}
+
+std::uint8_t TUVAoggetto::U8(std::size_t off) const { return off < kRecordImageSize ? ByteAt(off) : 0xFF; }
 
 void TUVAoggetto::SetU8(std::size_t off, std::uint8_t v)
 {
-    if (off < m_record.size())
-        m_record[off] = v;
+    if (off < kRecordImageSize)
+        *WritableAt(off, 1) = v;
 }
 
 std::int16_t TUVAoggetto::I16(std::size_t off) const
 {
-    if (off + 2 > m_record.size())
+    if (off + 2 > kRecordImageSize)
         return -1;
-    return static_cast<std::int16_t>(m_record[off] | (m_record[off + 1] << 8));
+    return static_cast<std::int16_t>(ByteAt(off) | (ByteAt(off + 1) << 8));
 }
 
 void TUVAoggetto::SetI16(std::size_t off, std::int16_t v)
 {
-    if (off + 2 > m_record.size())
+    if (off + 2 > kRecordImageSize)
         return;
-    m_record[off] = static_cast<std::uint8_t>(v);
-    m_record[off + 1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8);
+    std::uint8_t* p = WritableAt(off, 2);
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8);
 }
 
 std::int32_t TUVAoggetto::I32(std::size_t off) const
 {
-    if (off + 4 > m_record.size())
+    if (off + 4 > kRecordImageSize)
         return -1;
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(m_record[off + i]) << (8 * i);
+        v |= static_cast<std::uint32_t>(ByteAt(off + i)) << (8 * i);
     return static_cast<std::int32_t>(v);
 }
 
 void TUVAoggetto::SetI32(std::size_t off, std::int32_t v)
 {
-    if (off + 4 > m_record.size())
+    if (off + 4 > kRecordImageSize)
         return;
+    std::uint8_t* p = WritableAt(off, 4);
     for (std::size_t i = 0; i < 4; ++i)
-        m_record[off + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+        p[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
 }
 
 std::string TUVAoggetto::Counted(std::size_t off, std::size_t cap) const
 {
-    if (off + 1 + cap > m_record.size())
-        cap = off < m_record.size() ? m_record.size() - off - 1 : 0;
-    if (off >= m_record.size())
+    if (off >= kRecordImageSize)
         return {};
-    const std::size_t len = m_record[off];
+    cap = std::min(cap, kRecordImageSize - off - 1);
+    const std::size_t len = ByteAt(off);
     if (len > cap)
         return {};
-    return std::string(reinterpret_cast<const char*>(m_record.data() + off + 1), len);
+    std::string s(len, '\0');
+    for (std::size_t i = 0; i < len; ++i)
+        s[i] = static_cast<char>(ByteAt(off + 1 + i));
+    return s;
 }
 
 void TUVAoggetto::SetCounted(std::size_t off, std::size_t cap, std::string_view s)
 {
-    if (off >= m_record.size())
+    if (off >= kRecordImageSize)
         return;
-    cap = std::min({cap, m_record.size() - off - 1, std::size_t{255}});
+    cap = std::min({cap, kRecordImageSize - off - 1, std::size_t{255}});
     const std::size_t len = std::min(s.size(), cap);
-    m_record[off] = static_cast<std::uint8_t>(len);
-    std::memcpy(m_record.data() + off + 1, s.data(), len);
+    std::uint8_t* p = WritableAt(off, 1 + len);
+    p[0] = static_cast<std::uint8_t>(len);
+    if (len > 0)
+        std::memcpy(p + 1, s.data(), len);
 }
 
 // --- blocks ---
 
+TUVAoggetto::Blocks& TUVAoggetto::EnsureBlocks()
+{
+    if (!m_blocks)
+        m_blocks = std::make_unique<Blocks>();
+    return *m_blocks;
+}
+
+const std::string& TUVAoggetto::ExternalFile() const
+{
+    static const std::string none;
+    return m_blocks ? m_blocks->externalFile : none;
+}
+
+void TUVAoggetto::SetExternalFile(std::string path)
+{
+    if (path.empty() && !m_blocks)
+        return;
+    EnsureBlocks().externalFile = std::move(path);
+}
+
 std::string TUVAoggetto::ContentText()
 {
-    if (!m_content)
+    ObjectContent* content = Content();
+    if (!content)
         return {};
-    const auto* bytes = m_content->Bytes();
+    const auto* bytes = content->Bytes();
     return bytes ? TextUpToNul(*bytes) : std::string();
 }
 
 std::string TUVAoggetto::PropertiesText()
 {
-    if (!m_properties)
+    ObjectContent* properties = Properties();
+    if (!properties)
         return {};
-    const auto* bytes = m_properties->Bytes();
+    const auto* bytes = properties->Bytes();
     return bytes ? TextUpToNul(*bytes) : std::string();
 }
 
 std::string TUVAoggetto::AttributeText()
 {
-    if (!m_properties)
+    ObjectContent* properties = Properties();
+    if (!properties)
         return {};
-    const auto* bytes = m_properties->Bytes();
+    const auto* bytes = properties->Bytes();
     if (!bytes)
         return {};
     ByteReader in(*bytes);
@@ -291,11 +402,10 @@ void TUVAoggetto::ReleaseReferencedSpecialLinks()
 void TUVAoggetto::Clear()
 {
     ReleaseReferencedSpecialLinks();
-    m_record.fill(0xFF);
-    m_externalFile.clear();
+    ResetRecord(0xFF);
+    m_blocks.reset();
     ClearKindDefaults();
-    m_content.reset();
-    m_properties.reset();
+    m_blocks.reset();
 }
 
 void TUVAoggetto::ClearKindDefaults()
@@ -361,7 +471,7 @@ void TUVAoggetto::ClearKindDefaults()
         SetU8(46, 0);
         break;
     case stileParagrafo:
-        m_record.fill(0);
+        ResetRecord(0);
         SetCounted(39, 32, "Times New Roman");
         SetI16(72, 12);
         SetI32(74, 0);
@@ -653,7 +763,7 @@ std::string TUVAoggetto::GetDescription() const
     }
     if ((m_kind == speclink || m_kind == inputStat || m_kind == inputDin || m_kind == bottoneCGI ||
          m_kind == inizioForm) &&
-        m_properties && m_properties->Size() > 5)
+        HasProperties() && Properties()->Size() > 5)
         result += "\r\n----------\r\n" + self->AttributeText();
     return result;
 }
@@ -666,7 +776,7 @@ std::pair<std::int64_t, std::int64_t> TUVAoggetto::ContentLocation() const
     if (IsDeleted() || info.contentPos < 0)
         return {0, 0};
     const std::int64_t pos = I32(static_cast<std::size_t>(info.contentPos));
-    std::int64_t len = info.contentLenIsU16 ? records::ConstTableRecord(m_record.data()).ContentLength()
+    std::int64_t len = info.contentLenIsU16 ? records::ConstTableRecord(Record().data()).ContentLength()
                                             : I32(static_cast<std::size_t>(info.contentLen));
     if (m_kind == multiMedia && len == -1)
         len = 0;
@@ -695,15 +805,15 @@ std::int64_t TUVAoggetto::WriteContent(std::vector<std::uint8_t>& out, bool with
     const std::vector<std::uint8_t>* bytes = nullptr;
     std::vector<std::uint8_t> fileBytes;
     std::string failedName;
-    if (m_content) {
-        bytes = m_content->Bytes();
+    if (ObjectContent* content = Content()) {
+        bytes = content->Bytes();
         if (!bytes)
-            failedName = m_content->Source() ? m_content->Source()->Name() : std::string();
-    } else if ((m_kind == genLink || m_kind == immagine || m_kind == immagineNew) && !m_externalFile.empty()) {
-        if (ReadWholeFile(m_externalFile, fileBytes))
+            failedName = content->Source() ? content->Source()->Name() : std::string();
+    } else if ((m_kind == genLink || m_kind == immagine || m_kind == immagineNew) && !ExternalFile().empty()) {
+        if (ReadWholeFile(ExternalFile(), fileBytes))
             bytes = &fileBytes;
         else
-            failedName = m_externalFile;
+            failedName = ExternalFile();
     }
     if (!bytes && !failedName.empty()) {
         const std::string line = "Error in file opening: " + failedName;
@@ -735,19 +845,21 @@ bool TUVAoggetto::SameAs(TUVAoggetto& other)
     case keyword:
         return other.Kind() == m_kind && !other.IsDeleted() && GetName() == other.GetName();
     case immagine: {
-        if (other.Kind() != immagine || !m_content || !other.m_content)
+        if (other.Kind() != immagine || !HasContent() || !other.HasContent())
             return false;
-        if (m_content->Size() != other.m_content->Size())
+        if (Content()->Size() != other.Content()->Size())
             return false;
-        const auto* a = m_content->Bytes();
-        const auto* b = other.m_content->Bytes();
+        const auto* a = Content()->Bytes();
+        const auto* b = other.Content()->Bytes();
         return a && b && *a == *b;
     }
     case stileParagrafo: {
         if (other.Kind() != stileParagrafo)
             return false;
-        if (!std::equal(m_record.begin() + 72, m_record.begin() + 115, other.m_record.begin() + 72))
-            return false;
+        for (std::size_t off = 72; off < 115; ++off) {
+            if (U8(off) != other.U8(off))
+                return false;
+        }
         auto isDefault = [](const TUVAoggetto& o) { return o.m_registered && (o.m_index == 0 || o.m_index == 1); };
         if (isDefault(*this) || isDefault(other))
             return true;
@@ -809,18 +921,23 @@ void TUVAoggetto::Assign(TUVAoggetto& source)
         UpgradeLegacyPageText(*page);
     const bool toPlacement = source.Kind() == immagine;
     m_kind = toPlacement ? immagineNew : source.Kind();
-    if (toPlacement)
-        m_content.reset();
-    else
-        m_content = source.m_content;
-    m_properties = source.m_properties;
+    const Blocks* from = source.m_blocks.get();
+    m_blocks.reset();
+    if (from) {
+        Blocks& to = EnsureBlocks();
+        if (!toPlacement) {
+            to.content = from->content;
+            to.externalFile = from->externalFile;
+        }
+        to.properties = from->properties;
+    }
     m_index = source.m_index;
-    m_record = source.m_record;
+    CopyRecordFrom(source);
     m_owner = source.m_owner;
-    m_externalFile = toPlacement ? std::string() : source.m_externalFile;
     if (!toPlacement)
         return;
-    const RecordImage image = source.m_record;
+    RecordImage image;
+    source.CopyRecord(image);
     SetI32(0, source.Index());
     SetSubKind(1);
     SetU8(13, image[89]);
@@ -839,7 +956,7 @@ void TUVAoggetto::Assign(TUVAoggetto& source)
     SetI32(69, -1);
     const bool hasOrigin = source.I32(662) != -1 || image[666] != 0;
     for (std::size_t i = 0; i < 480; ++i)
-        m_record[73 + i] = hasOrigin ? image[182 + i] : 0xFF;
+        Record()[73 + i] = hasOrigin ? image[182 + i] : 0xFF;
 }
 
 std::string TUVAoggetto::HypertextLinkDescription(const std::string& address) const
@@ -899,13 +1016,13 @@ bool TUVAoggetto::ReplaceContent(TUVAoggetto& other)
         m_owner->OnObjectUndoStep("Modify image " + GetName(), *this);
     std::vector<std::uint8_t> transfer = other.SaveToStream();
     ByteReader in(transfer);
-    const std::string oldFile = m_externalFile;
+    const std::string oldFile = ExternalFile();
     if (!LoadFromStream(in))
         return false;
     // The bytes travel in the content: the other object's file stays its own,
     // and a picture cached under the old file is never served for the new bytes.
-    if (m_content || m_externalFile == oldFile)
-        m_externalFile.clear();
+    if (HasContent() || ExternalFile() == oldFile)
+        SetExternalFile(std::string());
     SetRevision(DocumentRevision());
     if (m_registered && m_owner)
         m_owner->SetModified(true);
@@ -919,13 +1036,13 @@ std::vector<std::uint8_t> TUVAoggetto::SaveToStream()
     ByteWriter w;
     w.I32(m_index);
     w.U8(static_cast<std::uint8_t>(m_kind));
-    w.Bytes(m_record);
-    w.I32(static_cast<std::int32_t>(m_externalFile.size()));
-    w.Text(m_externalFile);
+    w.Bytes(Record());
+    w.I32(static_cast<std::int32_t>(ExternalFile().size()));
+    w.Text(ExternalFile());
     std::vector<std::uint8_t> out = std::move(w.Data());
     WriteContent(out, true);
     ByteWriter p;
-    const std::vector<std::uint8_t>* props = m_properties ? m_properties->Bytes() : nullptr;
+    const std::vector<std::uint8_t>* props = HasProperties() ? Properties()->Bytes() : nullptr;
     p.I32(props ? static_cast<std::int32_t>(props->size()) : 0);
     if (props)
         p.Bytes(*props);
@@ -949,11 +1066,10 @@ bool TUVAoggetto::LoadFromStream(ByteReader& in)
     if (!m_registered)
         m_index = *index;
     m_kind = *kind;
-    std::copy(record->begin(), record->end(), m_record.begin());
-    m_externalFile.assign(ext->begin(), ext->end());
+    std::copy(record->begin(), record->end(), Record().begin());
+    m_blocks.reset();
+    SetExternalFile(std::string(ext->begin(), ext->end()));
 
-    m_content.reset();
-    m_properties.reset();
     const auto contentLen = in.I32();
     const auto zero = in.I32();
     if (!contentLen || !zero || *contentLen < 0 || static_cast<std::size_t>(*contentLen) > in.Remaining())
@@ -964,9 +1080,9 @@ bool TUVAoggetto::LoadFromStream(ByteReader& in)
         return false;
     const auto props = in.Bytes(static_cast<std::size_t>(*propsLen));
     if (*contentLen > 0)
-        m_content = ObjectContent(std::vector<std::uint8_t>(content->begin(), content->end()));
+        SetContentBytes(std::vector<std::uint8_t>(content->begin(), content->end()));
     if (*propsLen > 0)
-        m_properties = ObjectContent(std::vector<std::uint8_t>(props->begin(), props->end()));
+        SetPropertiesBytes(std::vector<std::uint8_t>(props->begin(), props->end()));
     if (auto* page = dynamic_cast<TUVAtesto*>(this))
         page->ForgetCachedName();
     return true;

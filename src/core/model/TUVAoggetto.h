@@ -1,6 +1,12 @@
 // TUVAoggetto.h: one object of a hypertext: kind, index, the 668-byte record
 // image (the file record), and optional content and properties blocks.
 //
+// Memory: a document may hold millions of objects, so an object read from a
+// file keeps only the bytes its record really has (every later byte reads as
+// 0xFF) and makes the whole 668-byte image the first time Record() is asked
+// for; the field accessors (U8, I32, Counted, ...) never need it. The blocks
+// and the external file name live apart and exist only when set.
+//
 // Ownership: a registered object is owned by its document (TUVAset); an
 // unregistered one by whoever created it (a working copy, a dialog, a test).
 // Blocks: content and properties are ObjectContent values, either bytes in
@@ -15,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,8 +74,16 @@ public:
     void SetInHeaderFooter(bool v) { m_inHeaderFooter = v; }
 
     // --- record image (offsets are record offsets; out-of-range reads give 0xFF/-1) ---
-    RecordImage& Record() { return m_record; }
-    const RecordImage& Record() const { return m_record; }
+    // The whole image, made from the stored bytes on first use.
+    RecordImage& Record();
+    const RecordImage& Record() const;
+    // The whole image as a copy, leaving a stored record as compact as it is.
+    void CopyRecord(RecordImage& out) const;
+    // The reader's form of a record: its first bytes as stored; every byte
+    // after them reads as 0xFF. Trailing 0xFF bytes take no memory.
+    void SetStoredRecord(std::span<const std::uint8_t> bytes);
+    // Bytes of the heap the record takes (kRecordImageSize once made whole).
+    std::size_t RecordFootprint() const;
     std::uint8_t U8(std::size_t off) const;
     void SetU8(std::size_t off, std::uint8_t v);
     std::int16_t I16(std::size_t off) const;
@@ -84,25 +99,25 @@ public:
     void SetSubKind(int v) { SetU8(4, static_cast<std::uint8_t>(v)); }
 
     // --- blocks ---
-    bool HasContent() const { return m_content.has_value(); }
-    ObjectContent* Content() { return m_content ? &*m_content : nullptr; }
-    const ObjectContent* Content() const { return m_content ? &*m_content : nullptr; }
-    void SetContent(ObjectContent c) { m_content = std::move(c); }
-    void SetContentBytes(std::vector<std::uint8_t> bytes) { m_content = ObjectContent(std::move(bytes)); }
-    void FreeContent() { m_content.reset(); }
-    bool HasProperties() const { return m_properties.has_value(); }
-    ObjectContent* Properties() { return m_properties ? &*m_properties : nullptr; }
-    const ObjectContent* Properties() const { return m_properties ? &*m_properties : nullptr; }
-    void SetProperties(ObjectContent c) { m_properties = std::move(c); }
-    void SetPropertiesBytes(std::vector<std::uint8_t> bytes) { m_properties = ObjectContent(std::move(bytes)); }
-    void FreeProperties() { m_properties.reset(); }
+    bool HasContent() const { return m_blocks && m_blocks->content; }
+    ObjectContent* Content() { return HasContent() ? &*m_blocks->content : nullptr; }
+    const ObjectContent* Content() const { return HasContent() ? &*m_blocks->content : nullptr; }
+    void SetContent(ObjectContent c) { EnsureBlocks().content = std::move(c); }
+    void SetContentBytes(std::vector<std::uint8_t> bytes) { SetContent(ObjectContent(std::move(bytes))); }
+    void FreeContent() { if (m_blocks) m_blocks->content.reset(); }
+    bool HasProperties() const { return m_blocks && m_blocks->properties; }
+    ObjectContent* Properties() { return HasProperties() ? &*m_blocks->properties : nullptr; }
+    const ObjectContent* Properties() const { return HasProperties() ? &*m_blocks->properties : nullptr; }
+    void SetProperties(ObjectContent c) { EnsureBlocks().properties = std::move(c); }
+    void SetPropertiesBytes(std::vector<std::uint8_t> bytes) { SetProperties(ObjectContent(std::move(bytes))); }
+    void FreeProperties() { if (m_blocks) m_blocks->properties.reset(); }
     // Content/properties as text (up to a NUL); empty when absent or unreadable.
     std::string ContentText();
     std::string PropertiesText();
     // Attribute text of the properties block: after the i32 length L and L bytes.
     std::string AttributeText();
-    const std::string& ExternalFile() const { return m_externalFile; }
-    void SetExternalFile(std::string path) { m_externalFile = std::move(path); }
+    const std::string& ExternalFile() const;
+    void SetExternalFile(std::string path);
 
     // --- operations ---
     // Revision field of pages (196), attached files (89) and images (77); other
@@ -185,6 +200,23 @@ protected:
     virtual void ClearKindDefaults();
 
 private:
+    struct Blocks {
+        std::optional<ObjectContent> content;
+        std::optional<ObjectContent> properties;
+        std::string externalFile;
+    };
+    Blocks& EnsureBlocks();
+
+    // Record storage: m_full when the whole image was made, else the first
+    // m_storedSize bytes in m_stored with every later byte m_fill.
+    std::uint8_t ByteAt(std::size_t off) const;
+    // `n` writable bytes at `off` (within the image), making the image whole
+    // only when they lie beyond the stored bytes.
+    std::uint8_t* WritableAt(std::size_t off, std::size_t n);
+    // Every byte `fill`, nothing allocated.
+    void ResetRecord(std::uint8_t fill);
+    void CopyRecordFrom(const TUVAoggetto& source);
+
     void ReleaseReferencedSpecialLinks();
     int KindReferencing(ObjectRef ref);
     bool RemoveKindReferences(ObjectRef ref);
@@ -200,12 +232,14 @@ private:
     std::int32_t m_localRef = -1;
     std::int32_t m_index = -1;
     bool m_registered = false;
-    TUVAset* m_owner = nullptr;
-    RecordImage m_record{};
-    std::optional<ObjectContent> m_content;
-    std::optional<ObjectContent> m_properties;
-    std::string m_externalFile;
     bool m_inHeaderFooter = false;
+    std::uint8_t m_fill = 0;
+    // The record is made whole from a const accessor, so these are mutable.
+    mutable std::uint16_t m_storedSize = 0;
+    TUVAset* m_owner = nullptr;
+    mutable std::unique_ptr<RecordImage> m_full;
+    mutable std::unique_ptr<std::uint8_t[]> m_stored;
+    std::unique_ptr<Blocks> m_blocks;
 };
 
 } // namespace quor

@@ -20,7 +20,9 @@
 
 #include "base/IMessages.h"
 #include "model/HeaderLayout.h"
+#include "model/FileError.h"
 #include "model/IContentSource.h"
+#include "model/LoadResult.h"
 #include "model/ObjectKind.h"
 #include "model/ObjectRef.h"
 #include "model/TUVAoggetto.h"
@@ -55,8 +57,18 @@ public:
     // forgets the default styles and deletes the files of the working folder.
     void ClearDocument();
     // Defined by the file reader/writer (TUVAsetFile.cpp).
-    bool LoadFromFile(const std::string& name);
+    // Loads `name`, telling people through Messages() what went wrong: a missing
+    // file leaves the document as it was (warning name + " doesn't exist"); a
+    // file that cannot be read, or is no hypertext, leaves a new document
+    // (information "Error reading file:" + name, after the reason when there is
+    // one); a file with objects whose data is missing loads without that data
+    // and shows the warning "The file is damaged: ..." (status Damaged).
+    LoadResult LoadFromFile(const std::string& name);
+    // Saves to `name`; false with the reasons in Errors(), and the system's
+    // reason in LastSaveError() when a file operation failed. A failed save
+    // leaves the target as it was and no temporary file behind.
     bool SaveToFile(const std::string& name, int version = 2);
+    const FileError& LastSaveError() const { return m_saveError; }
 
     // --- people and hooks ---
     void SetMessages(IMessages* messages);   // nullptr restores the silent sink
@@ -162,7 +174,7 @@ public:
     // Assigning the file name loads that file: OnBeforeNew fires once before the
     // document is replaced (LoadFromFile). A missing file leaves the document as
     // it is, with the warning name + " doesn't exist".
-    bool SetUVAFileName(const std::string& name) { return LoadFromFile(name); }
+    LoadResult SetUVAFileName(const std::string& name) { return LoadFromFile(name); }
     void RecordFileName(std::string name) { m_fileName = std::move(name); }
     const std::shared_ptr<IContentSource>& BackingFile() const { return m_backingFile; }
     void SetBackingFile(std::shared_ptr<IContentSource> f) { m_backingFile = std::move(f); }
@@ -180,6 +192,9 @@ public:
     TUVAset* WrapperSet() const { return m_wrapperSet; }
     void SetWrapperSet(TUVAset* s) { m_wrapperSet = s; }
     bool MakeBackup = true;
+    // A save whose file cannot be created or put in place asks whether to retry
+    // (the windows); false fails such a save at once (the command line).
+    bool AskToRetryWrites = true;
     bool AutoAlt = true;
     bool DbDebug = false;
     bool DbDebugMap = false;
@@ -196,6 +211,7 @@ private:
     std::vector<ObjectRef> m_oldRefs;
     std::vector<ObjectRef> m_newRefs;
     std::vector<std::string> m_errors;
+    FileError m_saveError;
     WorkingFolder m_workingFolder;
     TUVAoggetto* m_defaultStyle = nullptr;
     TUVAoggetto* m_defaultTableStyle = nullptr;

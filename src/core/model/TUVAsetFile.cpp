@@ -70,12 +70,6 @@ std::string CreateRetryQuestion(const std::string& file)
            Quoted("Yes") + " to retry.\r(" + file + ")";
 }
 
-std::string ReplaceRetryQuestion(const std::string& tempFile)
-{
-    return std::string(kShareError) + "\rPlease close application(s) that make access to file, then choose " +
-           Quoted("Yes") + " to retry.\rChoose " + Quoted("No") + " to use the document in " + Quoted(tempFile);
-}
-
 // The name with its extension replaced by ".bak".
 std::string BackupName(const fs::path& target)
 {
@@ -113,55 +107,62 @@ void KeepBackup(const fs::path& target)
 
 } // namespace
 
-// Loads `name` into this (already cleared) document; shows the messages of a
-// failed load and leaves a new document then.
-static bool LoadInto(TUVAset& doc, const std::string& name)
+// Loads `name` into this document (cleared first); shows the messages of a
+// failed or damaged load and leaves a new document after a failed one.
+static LoadResult LoadInto(TUVAset& doc, const std::string& name)
 {
     doc.ClearDocument();
+    LoadResult result;
     UvaReadStatus status = UvaReadStatus::Corrupt;
     std::shared_ptr<BackingFile> file;
     try {
-        file = BackingFile::Open(name);
+        file = BackingFile::Open(name, &result.fileError);
         if (file) {
             UvaFileReader reader(file);
             status = reader.ReadLayout();
-            if (status == UvaReadStatus::Ok)
+            if (status == UvaReadStatus::Ok) {
                 status = reader.ReadObjects(doc, name);
+                result.damaged = reader.Damaged();
+            }
         }
     } catch (const std::exception&) {
         status = UvaReadStatus::Corrupt;
     }
 
-    bool ok = false;
     switch (status) {
     case UvaReadStatus::Ok:
         doc.SetBackingFile(file);
         doc.RecordFileName(name);
-        ok = true;
+        result.status = result.damaged.empty() ? LoadStatus::Ok : LoadStatus::Damaged;
         break;
     case UvaReadStatus::EmptyFile:
         ResetToNewDocument(doc);
         doc.SetExpPrefix(ExportPrefixFromFileName(name, 8));
         doc.RecordFileName(name);
-        ok = true;
+        result.status = LoadStatus::Ok;
         break;
     case UvaReadStatus::BadMagic:
-        doc.Messages().Information("Unrecognized format.");
+        result.message = "Unrecognized format.";
+        doc.Messages().Information(result.message);
         break;
     case UvaReadStatus::Version1TooOld:
-        doc.Messages().Information(kTooOldVersion1);
+        result.message = kTooOldVersion1;
+        doc.Messages().Information(result.message);
         break;
     case UvaReadStatus::NewerVersion:
-        doc.Messages().Error(kUnsupportedFile);
+        result.message = kUnsupportedFile;
+        doc.Messages().Error(result.message);
         break;
     case UvaReadStatus::TooManyKinds:
-        doc.Messages().Information(kUnsupportedFile);
+        result.message = kUnsupportedFile;
+        doc.Messages().Information(result.message);
         break;
     case UvaReadStatus::TooShort:
     case UvaReadStatus::Corrupt:
         break;
     }
-    if (!ok) {
+    if (!result.Loaded()) {
+        result.damaged.clear();
         // The name is not kept: a later save must not overwrite the file that
         // could not be read with an empty document.
         ResetToNewDocument(doc);
@@ -169,15 +170,25 @@ static bool LoadInto(TUVAset& doc, const std::string& name)
     }
     doc.FireAfterNew();
     doc.SetModified(false);
-    return ok;
+    if (result.status == LoadStatus::Damaged) {
+        result.message = DamageMessage(result.damaged);
+        doc.Messages().Warning(result.message);
+    }
+    return result;
 }
 
-bool TUVAset::LoadFromFile(const std::string& name)
+LoadResult TUVAset::LoadFromFile(const std::string& name)
 {
-    std::error_code ec;
-    if (name.empty() || !fs::exists(name, ec)) {
-        Messages().Warning(name + " doesn't exist");
-        return false;
+    // Only a name that is not there counts as missing; one the system cannot
+    // look at (a loop of links, a name too long, no permission) is unreadable.
+    struct stat st {};
+    const int lookError = name.empty() ? ENOENT : (::stat(name.c_str(), &st) == 0 ? 0 : errno);
+    if (lookError == ENOENT || lookError == ENOTDIR) {
+        LoadResult missing;
+        missing.message = name + " doesn't exist";
+        missing.fileError = FileError{name, SystemReason(lookError)};
+        Messages().Warning(missing.message);
+        return missing;
     }
     FireBeforeNew();
     return LoadInto(*this, name);
@@ -186,11 +197,11 @@ bool TUVAset::LoadFromFile(const std::string& name)
 bool TUVAset::SaveToFile(const std::string& name, int version)
 {
     Errors().clear();
+    m_saveError = FileError{};
     if (name.empty()) {
         Messages().Error("Invalid file name!");
         return false;
     }
-    FireBeforeNew();
 
     // A symbolic link stays a link: the file it points to is the one replaced.
     std::error_code ec;
@@ -200,15 +211,43 @@ bool TUVAset::SaveToFile(const std::string& name, int version)
         if (!ec)
             target = resolved;
     }
+    // A folder is never replaced by a file: refused before anything is written,
+    // with no question, since trying again cannot help.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        m_saveError = FileError{name, SystemReason(EISDIR)};
+        Errors().push_back(kErrorWriting);
+        Errors().push_back(name + " is a folder.");
+        return false;
+    }
+    FireBeforeNew();
+
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     fs::create_directories(folder, ec);
+    // A name longer than the folder allows can never be written either.
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::string leaf = target.filename().string();
+    if (nameMax > 0 && leaf.size() > static_cast<std::size_t>(nameMax)) {
+        m_saveError = FileError{name, SystemReason(ENAMETOOLONG)};
+        Errors().push_back(kErrorWriting);
+        return false;
+    }
 
     // The new content goes to a temporary file beside the target and replaces
-    // it only once complete, so a failed save leaves the target as it was.
+    // it only once complete, so a failed save leaves the target as it was. Its
+    // name stays within the length a name may have ("." + name + ".tmp-" and
+    // six characters).
+    constexpr std::size_t kTempExtra = 12;
+    const std::size_t keep = nameMax > static_cast<long>(kTempExtra) ? static_cast<std::size_t>(nameMax) - kTempExtra
+                                                                       : leaf.size();
+    std::string tempLeaf = ".";
+    tempLeaf.append(leaf, 0, keep);
+    tempLeaf.append(".tmp-");
     OutputFile out;
-    const std::string tempPrefix = (folder / ("." + target.filename().string() + ".tmp-")).string();
+    const std::string tempPrefix = (folder / tempLeaf).string();
     while (!out.CreateUnique(tempPrefix)) {
-        if (!Messages().AskYesNo(CreateRetryQuestion(name))) {
+        if (!AskToRetryWrites || !Messages().AskYesNo(CreateRetryQuestion(name))) {
+            m_saveError = FileError{name, SystemReason(out.ErrorNumber())};
             Errors().push_back(kErrorWriting);
             return false;
         }
@@ -231,19 +270,25 @@ bool TUVAset::SaveToFile(const std::string& name, int version)
     if (!written || !Errors().empty()) {
         if (Errors().empty())
             Errors().push_back(kErrorWriting);
+        if (out.ErrorNumber() != 0)
+            m_saveError = FileError{name, SystemReason(out.ErrorNumber())};
         out.Discard();
         return false;
     }
 
     if (MakeBackup)
         KeepBackup(target);
-    std::string reloadFrom = target.string();
     bool replaceFailed = false;
     while (::rename(out.Path().c_str(), target.c_str()) != 0) {
+        const int replaceError = errno;
         replaceFailed = true;
-        if (!Messages().AskYesNo(ReplaceRetryQuestion(out.Path()))) {
-            reloadFrom = out.Path();   // the document goes on from the temporary file
-            break;
+        if (!AskToRetryWrites || !Messages().AskYesNo(CreateRetryQuestion(name))) {
+            // The document goes on as it was, from the file it was read from;
+            // the temporary file goes, so nothing is left beside the target.
+            m_saveError = FileError{name, SystemReason(replaceError)};
+            out.Discard();
+            Errors().push_back(kShareError);
+            return false;
         }
     }
     if (replaceFailed)
@@ -252,7 +297,7 @@ bool TUVAset::SaveToFile(const std::string& name, int version)
     // Reloading gives every object the positions of the new file and makes it
     // the backing file.
     std::vector<std::string> errors = std::move(Errors());
-    LoadInto(*this, reloadFrom);
+    LoadInto(*this, target.string());
     Errors() = std::move(errors);
     return Errors().empty();
 }

@@ -5,6 +5,7 @@
 #include "model/ObjectKind.h"
 #include "model/TUVAoggetto.h"
 #include "model/TUVAset.h"
+#include "model/TUVAtesto.h"
 #include "model/records/AttachedFileRecord.h"
 #include "model/records/EmbeddedName.h"
 #include "model/records/ImageRecord.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <unordered_set>
 
 namespace quor {
 
@@ -23,6 +25,13 @@ constexpr int kMaxKnownKind = 26;
 // Smallest record accepted for a stored kind (older versions wrote shorter
 // records than today's, but never this short).
 constexpr int kMinRecordSize = 16;
+// Objects may take at most this many bytes of memory per byte of record area,
+// plus the slack below, so that any file opens within a small multiple of its
+// size. An object of the smallest record (16 bytes) takes about 8 per byte; the
+// corrections of older records widen some kinds far more (a 16-byte picture
+// record to 667 bytes), which only damaged or made-up files do in bulk.
+constexpr std::uint64_t kMemoryPerRecordByte = 16;
+constexpr std::uint64_t kMemorySlack = 16u << 20;
 
 // Kinds whose records are stored; 14, 15 (reserved), 25 (none) and 26 (not yet
 // a kind) never are.
@@ -59,23 +68,46 @@ void CompleteVersion1Header(HeaderBytes& h, const std::string& fileName)
 }
 
 // Embedded file name of an attached file or image (kinds 2, 3, 5, 6).
+// Read field by field, so the object's record stays in its compact form; a
+// length byte above the capacity reads as the whole field, as the record
+// views read it.
 std::string EmbeddedFileName(const TUVAoggetto& obj)
 {
-    const auto* p = obj.Record().data();
-    if (obj.Kind() == zipLink || obj.Kind() == genLink)
-        return records::ConstAttachedFileRecord(p).FileName();
-    return records::ConstImageRecord(p).FileName();
+    const bool attached = obj.Kind() == zipLink || obj.Kind() == genLink;
+    const std::size_t off = attached ? records::AttachedFileRecord::kFileName : records::ImageRecord::kFileName;
+    const std::size_t cap = attached ? records::AttachedFileRecord::kFileNameCap : records::ImageRecord::kFileNameCap;
+    const std::size_t len = std::min<std::size_t>(obj.U8(off), cap);
+    std::string name(len, '\0');
+    for (std::size_t i = 0; i < len; ++i)
+        name[i] = static_cast<char>(obj.U8(off + 1 + i));
+    return name;
 }
 
-bool EmbeddedNameUsed(const TUVAset& doc, std::string_view lowerName)
+bool IsEmbeddedKind(int kind)
 {
-    for (int kind : {genLink, zipLink, immagine, mappaClic}) {
-        for (const auto& obj : doc.List(kind)) {
-            if (obj && AnsiLower(EmbeddedFileName(*obj)) == lowerName)
-                return true;
-        }
-    }
-    return false;
+    return kind == zipLink || kind == genLink || kind == immagine || kind == mappaClic;
+}
+
+// How a damaged object is named in the warning: pictures and attached files by
+// their file name, other objects by the name their record holds (a page by its
+// title). Special links and short objects have only names made from other
+// objects or from their lost blocks, so they go by kind and index alone.
+std::string DamagedName(const TUVAoggetto& obj)
+{
+    if (IsEmbeddedKind(obj.Kind()))
+        return EmbeddedFileName(obj);
+    if (obj.Kind() == speclink || obj.Kind() == shortObj)
+        return {};
+    return obj.GetName();
+}
+
+// Memory an object read from a file takes besides its record bytes: the
+// object, the allocations of the object and of its record, and its list slot.
+std::uint64_t ObjectCost(int kind)
+{
+    constexpr std::uint64_t kAllocations = 2 * 16;
+    const std::uint64_t object = kind == testoHtml ? sizeof(TUVAtesto) : sizeof(TUVAoggetto);
+    return object + kAllocations + sizeof(std::unique_ptr<TUVAoggetto>);
 }
 
 struct BlockSpec {
@@ -83,34 +115,37 @@ struct BlockSpec {
     std::int64_t length = -1;
 };
 
-BlockSpec ContentSpec(const TUVAoggetto& obj)
+// Blocks of a record of `kind`, from its (corrected) record image.
+BlockSpec ContentSpec(int kind, const RecordImage& image)
 {
-    const KindInfo& info = KindInfoOf(obj.Kind());
+    const KindInfo& info = KindInfoOf(kind);
     if (info.contentPos < 0 || info.contentLen < 0)
         return {};
+    const records::ConstRecordView rec(image.data());
     BlockSpec spec;
-    spec.position = obj.I32(static_cast<std::size_t>(info.contentPos));
-    if (obj.Kind() == tabellaHtml) {
-        spec.length = records::ConstTableRecord(obj.Record().data()).ContentLength();
+    spec.position = rec.I32(static_cast<std::size_t>(info.contentPos));
+    if (kind == tabellaHtml) {
+        spec.length = records::ConstTableRecord(image.data()).ContentLength();
     } else {
-        spec.length = obj.I32(static_cast<std::size_t>(info.contentLen));
-        if (obj.Kind() == multiMedia && spec.length == -1)
+        spec.length = rec.I32(static_cast<std::size_t>(info.contentLen));
+        if (kind == multiMedia && spec.length == -1)
             spec.length = 0;
     }
     return spec;
 }
 
-BlockSpec PropertiesSpec(const TUVAoggetto& obj)
+BlockSpec PropertiesSpec(int kind, const RecordImage& image)
 {
-    const KindInfo& info = KindInfoOf(obj.Kind());
+    const KindInfo& info = KindInfoOf(kind);
     if (info.propertiesPos < 0 || info.propertiesLen < 0)
         return {};
-    return {obj.I32(static_cast<std::size_t>(info.propertiesPos)), obj.I32(static_cast<std::size_t>(info.propertiesLen))};
+    const records::ConstRecordView rec(image.data());
+    return {rec.I32(static_cast<std::size_t>(info.propertiesPos)), rec.I32(static_cast<std::size_t>(info.propertiesLen))};
 }
 
 bool IsLazyKind(int kind)
 {
-    return kind == zipLink || kind == genLink || kind == immagine || kind == mappaClic;
+    return IsEmbeddedKind(kind);
 }
 
 } // namespace
@@ -211,6 +246,7 @@ UvaReadStatus UvaFileReader::ReadObjects(TUVAset& doc, const std::string& fileNa
     doc.SetDataAreaStart(static_cast<std::int64_t>(m_layout.dataAreaStart));
     doc.OldRefs().clear();
     doc.NewRefs().clear();
+    m_damaged.clear();
 
     // The record area in one read: it is bounded by the file size (checked in
     // ReadLayout) and holds only the fixed-size records, never the big blocks.
@@ -220,57 +256,101 @@ UvaReadStatus UvaFileReader::ReadObjects(TUVAset& doc, const std::string& fileNa
 
     const std::uint64_t fileSize = m_source->Size();
     const std::uint64_t dataStart = m_layout.dataAreaStart;
+    const std::uint64_t dataLength = fileSize - dataStart;
+
+    // Embedded file names taken so far (lower case), so that making a name
+    // unique costs a lookup, not a walk over every object read before.
+    std::unordered_set<std::string> embeddedNames;
     records::CorrectionContext corrections;
     corrections.documentRevision = header::Revision(h);
-    corrections.uniqueEmbeddedName = [&doc](std::string_view name) {
-        return records::UniqueEmbeddedName(name, [&doc](std::string_view lower) { return EmbeddedNameUsed(doc, lower); });
+    corrections.uniqueEmbeddedName = [&embeddedNames](std::string_view name) {
+        return records::UniqueEmbeddedName(
+            name, [&embeddedNames](std::string_view lower) { return embeddedNames.count(std::string(lower)) > 0; });
     };
 
-    // A block read from the data area; nullopt when absent, negative, or not
-    // entirely inside the file (left out without a message).
-    auto locate = [&](const BlockSpec& spec) -> std::optional<std::pair<std::uint64_t, std::size_t>> {
+    // Memory the objects take, against what the file can justify: every object
+    // costs its in-memory form, and corrections of very short records widen
+    // them, so a file of tiny records must not turn into gigabytes.
+    const std::uint64_t memoryLimit = kMemoryPerRecordByte * m_layout.recordAreaLength + kMemorySlack;
+    std::uint64_t memory = 0;
+    // Blocks copied into memory: in a sound file they never overlap, so together
+    // they fit in the data area; one shared by many records is damage.
+    std::uint64_t blockBytes = 0;
+
+    enum class Block { Absent, Found, Damaged };
+    // Where a block lies in the file: absent (a negative position or length, or
+    // nothing at the end of the file), or damaged when bytes it claims are not
+    // in the file.
+    auto locate = [&](const BlockSpec& spec, std::uint64_t& at, std::size_t& length) {
         if (spec.position < 0 || spec.length < 0)
-            return std::nullopt;
-        const std::uint64_t abs = dataStart + static_cast<std::uint64_t>(spec.position);
-        if (abs >= fileSize || static_cast<std::uint64_t>(spec.length) > fileSize - abs)
-            return std::nullopt;
-        return std::make_pair(abs, static_cast<std::size_t>(spec.length));
+            return Block::Absent;
+        at = dataStart + static_cast<std::uint64_t>(spec.position);
+        if (at >= fileSize || static_cast<std::uint64_t>(spec.length) > fileSize - at)
+            return spec.length == 0 ? Block::Absent : Block::Damaged;
+        length = static_cast<std::size_t>(spec.length);
+        return Block::Found;
     };
-    auto readBlock = [&](const BlockSpec& spec) -> std::optional<ObjectContent> {
-        const auto where = locate(spec);
-        if (!where)
-            return std::nullopt;
+    auto readBlock = [&](const BlockSpec& spec, std::optional<ObjectContent>& out) {
+        std::uint64_t at = 0;
+        std::size_t length = 0;
+        const Block where = locate(spec, at, length);
+        if (where != Block::Found)
+            return where;
+        if (length > dataLength - std::min(blockBytes, dataLength))
+            return Block::Damaged;
         std::vector<std::uint8_t> bytes;
-        if (!m_source->Read(where->first, where->second, bytes))
-            return std::nullopt;
-        return ObjectContent(std::move(bytes));
+        if (!m_source->Read(at, length, bytes))
+            return Block::Damaged;
+        blockBytes += length;
+        out = ObjectContent(std::move(bytes));
+        return Block::Found;
     };
 
+    RecordImage image;
     for (int kind = 0; kind <= m_layout.lastKind; ++kind) {
         const UvaKindEntry& entry = m_layout.kinds[static_cast<std::size_t>(kind)];
         const std::size_t copy = std::min<std::size_t>(static_cast<std::size_t>(std::max(entry.recordSize, 0)),
                                                        kRecordImageSize);
+        const std::uint64_t objectCost = ObjectCost(kind);
         for (std::int32_t i = 0; i < entry.count; ++i) {
             std::unique_ptr<TUVAoggetto> obj = TUVAoggetto::CreateOfKind(&doc, kind);
             obj->SetIndex(i);
-            RecordImage& image = obj->Record();
-            image.fill(0xFF);
             const std::size_t at = static_cast<std::size_t>(entry.offset) +
                                    static_cast<std::size_t>(i) * static_cast<std::size_t>(entry.recordSize);
             std::memcpy(image.data(), recordArea.data() + at, copy);
+            std::fill(image.begin() + static_cast<std::ptrdiff_t>(copy), image.end(), std::uint8_t{0xFF});
             records::ApplyLegacyCorrections(kind, image, static_cast<std::size_t>(entry.recordSize), corrections);
+            obj->SetStoredRecord(image);
+            memory += objectCost + obj->RecordFootprint();
+            if (memory > memoryLimit)
+                return Fail("kind " + std::to_string(kind) + ": records too short for what the kind holds");
 
+            bool damaged = false;
             if (!obj->IsDeleted()) {
-                const BlockSpec content = ContentSpec(*obj);
+                const BlockSpec content = ContentSpec(kind, image);
+                std::optional<ObjectContent> block;
                 if (IsLazyKind(kind)) {
-                    if (const auto where = locate(content))
-                        obj->SetContent(ObjectContent::OnDisk(m_source, where->first, where->second));
-                } else if (auto block = readBlock(content)) {
+                    std::uint64_t where = 0;
+                    std::size_t length = 0;
+                    const Block found = locate(content, where, length);
+                    if (found == Block::Found)
+                        obj->SetContent(ObjectContent::OnDisk(m_source, where, length));
+                    damaged = found == Block::Damaged;
+                } else if (const Block found = readBlock(content, block); found == Block::Found) {
                     obj->SetContent(std::move(*block));
+                } else {
+                    damaged = found == Block::Damaged;
                 }
-                if (auto block = readBlock(PropertiesSpec(*obj)))
+                block.reset();
+                if (const Block found = readBlock(PropertiesSpec(kind, image), block); found == Block::Found)
                     obj->SetProperties(std::move(*block));
+                else if (found == Block::Damaged)
+                    damaged = true;
             }
+            if (IsEmbeddedKind(kind))
+                embeddedNames.insert(AnsiLower(EmbeddedFileName(*obj)));
+            if (damaged)
+                m_damaged.push_back(DamagedObject{kind, i, DamagedName(*obj)});
             doc.AdoptObject(std::move(obj));
         }
     }

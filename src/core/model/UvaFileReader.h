@@ -22,6 +22,7 @@
 #pragma once
 
 #include "model/HeaderLayout.h"
+#include "model/LoadResult.h"
 #include "model/RandomAccessSource.h"
 
 #include <cstdint>
@@ -72,7 +73,13 @@ public:
     // attached files stay in the file and are read on demand), the conversion of
     // version-1 legacy kinds and the default styles. `fileName` gives version-1
     // files their export prefix. Call after ReadLayout returned Ok.
+    // A block that lies beyond the end of the file, overlaps blocks read before
+    // or cannot be read is left out, and its object is listed in Damaged(); the
+    // status stays Ok. Records so short that their objects would take far more
+    // memory than the file justifies are Corrupt.
     UvaReadStatus ReadObjects(TUVAset& doc, const std::string& fileName);
+    // Objects of the last ReadObjects that lost a block, in file order.
+    const std::vector<DamagedObject>& Damaged() const { return m_damaged; }
 
     // Where and why the last Corrupt status arose (for diagnostics).
     const std::string& ErrorDetail() const { return m_detail; }
@@ -82,6 +89,7 @@ private:
 
     std::shared_ptr<RandomAccessSource> m_source;
     UvaFileLayout m_layout;
+    std::vector<DamagedObject> m_damaged;
     std::string m_detail;
 };
 

@@ -209,7 +209,8 @@ bool UvaFileWriter::BuildPlan(Plan& plan)
             }
             if (kind == testoHtml && !obj->IsDeleted())
                 UpgradeLegacyPageText(static_cast<TUVAtesto&>(*obj));
-            RecordImage image = obj->Record();
+            RecordImage image;
+            obj->CopyRecord(image);
             records::RecordView rec(image.data());
 
             if (!obj->IsDeleted()) {
@@ -282,15 +283,13 @@ bool UvaFileWriter::WriteBlock(OutputFile& out, const Block& block)
         return true;
     }
     case Block::From::External: {
-        const int fd = ::open(block.path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        const auto file = BackingFile::Open(block.path);
+        if (!file) {
             m_doc.Errors().push_back(kErrorOpening + block.path);
             return false;
         }
-        struct stat st {};
-        const bool sizeKept = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == block.length;
-        const bool ok = sizeKept && out.CopyFrom(fd, 0, block.length);
-        ::close(fd);
+        const bool sizeKept = file->Size() == block.length;
+        const bool ok = sizeKept && out.CopyFrom(file->Descriptor(), 0, block.length);
         if (!sizeKept)
             m_doc.Errors().push_back(kErrorOpening + block.path);
         return ok;

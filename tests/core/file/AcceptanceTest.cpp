@@ -42,7 +42,11 @@ TEST_P(Acceptance, LoadsOrRefusesWithTheRightMessage)
     RecordingMessages messages;
     TUVAset doc;
     doc.SetMessages(&messages);
-    EXPECT_EQ(doc.LoadFromFile(file), c.loads);
+    const LoadResult result = doc.LoadFromFile(file);
+    EXPECT_EQ(result.status, c.loads ? LoadStatus::Ok : LoadStatus::Refused);
+    if (!c.loads) {
+        EXPECT_EQ(result.message, c.firstMessage);
+    }
     std::vector<std::string> expected;
     if (!c.firstMessage.empty())
         expected.push_back(c.firstMessage);

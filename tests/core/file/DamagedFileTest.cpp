@@ -44,13 +44,21 @@ void Put(std::vector<std::uint8_t>& f, std::size_t at, std::int32_t v)
 struct DamageCase {
     const char* what;
     std::function<void(std::vector<std::uint8_t>&)> damage;
-    bool loads;            // damaged blocks are left out; damaged structure fails the load
+    // Damaged structure refuses the file; a damaged block is left out and its
+    // page listed in the warning.
+    LoadStatus status;
     bool pageHasText;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(DamagedFile, FailsCleanlyOrLeavesTheBlockOut)
+TEST_P(DamagedFile, RefusesOrLeavesTheBlockOutAndSaysSo)
 {
     const DamageCase& c = GetParam();
     auto bytes = ValidFile();
@@ -62,47 +70,68 @@ TEST_P(DamagedFile, FailsCleanlyOrLeavesTheBlockOut)
     RecordingMessages messages;
     TUVAset doc;
     doc.SetMessages(&messages);
-    ASSERT_EQ(doc.LoadFromFile(file), c.loads);
-    if (!c.loads) {
+    const LoadResult result = doc.LoadFromFile(file);
+    ASSERT_EQ(result.status, c.status);
+    if (!result.Loaded()) {
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error reading file:" + file});
         EXPECT_EQ(doc.ObjectCount(0), 0);
         return;
     }
-    EXPECT_TRUE(messages.Texts().empty());
     ASSERT_EQ(doc.ObjectCount(0), 1);
     EXPECT_EQ(doc.GetPage(0)->HasContent(), c.pageHasText);
+    if (c.status == LoadStatus::Ok) {
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_TRUE(result.damaged.empty());
+        return;
+    }
+    ASSERT_EQ(result.damaged.size(), 1u);
+    EXPECT_EQ(result.damaged[0].kind, 0);
+    EXPECT_EQ(result.damaged[0].index, 0);
+    EXPECT_EQ(result.message, "The file is damaged: 1 object opens without its data, which lies beyond the end of "
+                              "the file or cannot be read: page 0.");
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages.Messages()[0].text, result.message);
+    EXPECT_EQ(doc.UVAFileName(), file);
 }
+
+constexpr LoadStatus kOk = LoadStatus::Ok;
+constexpr LoadStatus kDamaged = LoadStatus::Damaged;
+constexpr LoadStatus kRefused = LoadStatus::Refused;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFile,
     ::testing::Values(
-        DamageCase{"intact", [](auto&) {}, true, true},
+        DamageCase{"intact", [](auto&) {}, kOk, true},
         DamageCase{"record area claims 2 GiB in a 2.6 KiB file",
-                   [](auto& f) { Put(f, kRecordAreaLength, 0x7FFFFFFF); }, false, false},
-        DamageCase{"negative record-area length", [](auto& f) { Put(f, kRecordAreaLength, -292); }, false, false},
+                   [](auto& f) { Put(f, kRecordAreaLength, 0x7FFFFFFF); }, kRefused, false},
+        DamageCase{"negative record-area length", [](auto& f) { Put(f, kRecordAreaLength, -292); }, kRefused, false},
         DamageCase{"page count 16 million: records past the record area",
-                   [](auto& f) { Put(f, kTable + 8, 0x00FFFFFF); }, false, false},
-        DamageCase{"negative page count", [](auto& f) { Put(f, kTable + 8, -1); }, false, false},
-        DamageCase{"page records start beyond the record area", [](auto& f) { Put(f, kTable, 100000); }, false,
+                   [](auto& f) { Put(f, kTable + 8, 0x00FFFFFF); }, kRefused, false},
+        DamageCase{"negative page count", [](auto& f) { Put(f, kTable + 8, -1); }, kRefused, false},
+        DamageCase{"page records start beyond the record area", [](auto& f) { Put(f, kTable, 100000); }, kRefused,
                    false},
-        DamageCase{"negative record offset", [](auto& f) { Put(f, kTable, -4); }, false, false},
-        DamageCase{"five keyword records of size 0", [](auto& f) { Put(f, kTable + 12 * 4 + 8, 5); }, false,
+        DamageCase{"negative record offset", [](auto& f) { Put(f, kTable, -4); }, kRefused, false},
+        DamageCase{"five keyword records of size 0", [](auto& f) { Put(f, kTable + 12 * 4 + 8, 5); }, kRefused,
                    false},
-        DamageCase{"page records of 2 bytes", [](auto& f) { Put(f, kTable + 4, 2); }, false, false},
+        DamageCase{"page records of 2 bytes", [](auto& f) { Put(f, kTable + 4, 2); }, kRefused, false},
         DamageCase{"records claimed for a reserved kind are ignored", [](auto& f) {
                        Put(f, kTable + 12 * 14 + 8, 0x7FFFFFFF);
-                   }, true, true},
-        DamageCase{"record size larger than the record area", [](auto& f) { Put(f, kTable + 4, 293); }, false,
+                   }, kOk, true},
+        DamageCase{"record size larger than the record area", [](auto& f) { Put(f, kTable + 4, 293); }, kRefused,
                    false},
-        DamageCase{"file cut inside the kind table", [](auto& f) { f.resize(kHeaderSize + 20); }, false, false},
-        DamageCase{"file cut inside the record area", [](auto& f) { f.resize(kRecords + 100); }, false, false},
-        DamageCase{"text position beyond the end of the file", [](auto& f) { Put(f, kRecords + 0, 5000); }, true,
+        DamageCase{"file cut inside the kind table", [](auto& f) { f.resize(kHeaderSize + 20); }, kRefused, false},
+        DamageCase{"file cut inside the record area", [](auto& f) { f.resize(kRecords + 100); }, kRefused, false},
+        DamageCase{"text position beyond the end of the file", [](auto& f) { Put(f, kRecords + 0, 5000); }, kDamaged,
                    false},
-        DamageCase{"text length of 2 GiB", [](auto& f) { Put(f, kRecords + 185, 0x7FFFFFF0); }, true, false},
-        DamageCase{"text length runs one byte past the end", [](auto& f) { Put(f, kRecords + 185, 22); }, true,
+        DamageCase{"text length of 2 GiB", [](auto& f) { Put(f, kRecords + 185, 0x7FFFFFF0); }, kDamaged, false},
+        DamageCase{"text length runs one byte past the end", [](auto& f) { Put(f, kRecords + 185, 22); }, kDamaged,
                    false},
-        DamageCase{"negative text position", [](auto& f) { Put(f, kRecords + 0, -1); }, true, false},
-        DamageCase{"file cut inside the data area", [](auto& f) { f.resize(f.size() - 12); }, true, false}),
+        DamageCase{"negative text position: no text, nothing lost", [](auto& f) { Put(f, kRecords + 0, -1); }, kOk,
+                   false},
+        DamageCase{"file cut inside the data area", [](auto& f) { f.resize(f.size() - 12); }, kDamaged, false},
+        DamageCase{"file cut at the end of the record area", [](auto& f) { f.resize(kRecords + 292); }, kDamaged,
+                   false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // A reader over a buffer that counts what it is asked to read.

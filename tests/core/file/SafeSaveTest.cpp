@@ -6,6 +6,8 @@
 #include "model/OutputFile.h"
 #include "model/TUVAset.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace quor {
@@ -80,6 +82,96 @@ TEST_F(SafeSave, OutputThatCannotBeCreatedAsksAndGivesUpOnNo)
         "\"Yes\" to retry.\r(" + target + ")";
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{question, question}));
     EXPECT_EQ(messages.Messages().front().kind, MessageKind::YesNo);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"plain"});
+}
+
+// Targets that can never be written are refused before anything is made, with
+// no retry question, and no temporary file is left beside them.
+struct Unwritable {
+    const char* what;
+    std::function<std::string(const TempDir&)> make;   // returns the target
+    int error;
+    std::vector<std::string> errors;   // expected error lines; "%s" stands for the target
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const Unwritable& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class UnwritableTarget : public FaultReset, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritableTarget, FailsAtOnceWithTheSystemsReason)
+{
+    const Unwritable& c = GetParam();
+    TempDir dir;
+    const std::string target = c.make(dir);
+    const auto before = FilesIn(dir.Path());
+
+    RecordingMessages messages;
+    messages.SetDefaultAnswer(Answer::Yes);
+    TUVAset doc;
+    doc.SetMessages(&messages);
+    EXPECT_FALSE(doc.SaveToFile(target, 2));
+    EXPECT_TRUE(messages.Texts().empty());
+    std::vector<std::string> expected;
+    for (const auto& line : c.errors)
+        expected.push_back(line == "%s" ? target + " is a folder." : line);
+    EXPECT_EQ(doc.Errors(), expected);
+    EXPECT_EQ(doc.LastSaveError().path, target);
+    EXPECT_EQ(doc.LastSaveError().reason, std::strerror(c.error));
+    EXPECT_EQ(FilesIn(dir.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableTarget,
+    ::testing::Values(
+        Unwritable{"a folder",
+                   [](const TempDir& d) {
+                       fs::create_directory(d / "adir.uva");
+                       return d / "adir.uva";
+                   },
+                   EISDIR, {"Error writing file ", "%s"}},
+        Unwritable{"a link to a folder",
+                   [](const TempDir& d) {
+                       fs::create_directory(d / "adir");
+                       fs::create_directory_symlink(d / "adir", d / "link.uva");
+                       return d / "link.uva";
+                   },
+                   EISDIR, {"Error writing file ", "%s"}},
+        Unwritable{"a name longer than the folder allows",
+                   [](const TempDir& d) { return d / (std::string(252, 'n') + ".uva"); }, ENAMETOOLONG,
+                   {"Error writing file "}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(SafeSave, LongestNameStillSaves)
+{
+    TempDir dir;
+    TUVAset doc;
+    const std::string target = dir / (std::string(251, 'n') + ".uva");   // 255 characters
+    EXPECT_TRUE(doc.SaveToFile(target, 2));
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{std::string(251, 'n') + ".uva"});
+}
+
+TEST_F(SafeSave, WithoutRetryQuestionsAFailedSaveSaysWhy)
+{
+    TempDir dir;
+    UvaBuilder::WriteFile(dir / "plain", {'x'});
+    RecordingMessages messages;
+    messages.SetDefaultAnswer(Answer::Yes);
+    TUVAset doc;
+    doc.SetMessages(&messages);
+    doc.AskToRetryWrites = false;
+    EXPECT_FALSE(doc.SaveToFile(dir / "plain/g.uva", 2));   // a folder that is a file
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(doc.LastSaveError().reason, std::strerror(ENOTDIR));
+
+    // A disk that fills up while writing.
+    OutputFile::FailAtWriteForTesting(1);
+    EXPECT_FALSE(doc.SaveToFile(dir / "g.uva", 2));
+    EXPECT_EQ(doc.Errors(), std::vector<std::string>{"Error writing file "});
+    EXPECT_EQ(doc.LastSaveError().reason, std::strerror(ENOSPC));
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"plain"});
 }
 

@@ -95,6 +95,31 @@ std::string SaveQuestion(std::string_view documentName)
     return "Save modifications to " + std::string(documentName) + "?";
 }
 
+std::string FileNotFoundWarning(std::string_view name)
+{
+    return "File not found: " + std::string(name);
+}
+
+std::string DamagedSaveQuestion(std::string_view file)
+{
+    std::filesystem::path backup{std::string(file)};
+    backup.replace_extension(".bak");
+    return "The file " + std::string(file) +
+           " was damaged when it was opened: what could not be read is missing from this hypertext.\r"
+           "Save over it anyway? The damaged file is kept as " + backup.string() + ".";
+}
+
+bool SameFile(std::string_view a, std::string_view b)
+{
+    namespace fs = std::filesystem;
+    const fs::path pa{std::string(a)};
+    const fs::path pb{std::string(b)};
+    std::error_code ec;
+    if (fs::exists(pa, ec) && fs::exists(pb, ec))
+        return fs::equivalent(pa, pb, ec);
+    return fs::absolute(pa, ec).lexically_normal() == fs::absolute(pb, ec).lexically_normal();
+}
+
 std::string ExportPrefixFor(std::string_view path)
 {
     std::string name = FileNameOf(path);

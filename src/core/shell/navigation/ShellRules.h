@@ -46,6 +46,18 @@ inline bool NeedsSaveQuestion(bool pageModified, bool documentModified, bool has
     return (pageModified || documentModified) && hasBeenInEditMode;
 }
 
+// Warning of a file named on the command line that is not there; the last
+// file is opened after it.
+std::string FileNotFoundWarning(std::string_view name);
+
+// The question asked before saving over a file that was opened damaged: what
+// could not be read is not in the document, so the save would lose it for
+// good. The damaged file is kept as its ".bak" backup.
+std::string DamagedSaveQuestion(std::string_view file);
+// Whether two names lead to the same file (the same file on disk when both
+// exist, else the same absolute name).
+bool SameFile(std::string_view a, std::string_view b);
+
 // The export prefix a "Save as" gives: the lower-cased file name without
 // folder and extension, cut to 16 characters.
 std::string ExportPrefixFor(std::string_view path);

@@ -300,10 +300,14 @@ void TMainForm::Start(const std::vector<std::string>& args)
         m_messages->Information(kNotInThisVersion);
     m_action = req.action;
     std::error_code ec;
-    if (!args.empty() && !req.file.empty() && std::filesystem::exists(req.file, ec))
+    if (!args.empty() && !req.file.empty() && std::filesystem::exists(req.file, ec)) {
         OpenByType(std::filesystem::absolute(req.file, ec).lexically_normal().string(), false);
-    else
+    } else {
+        // A name that leads nowhere is said, not silently replaced by the last file.
+        if (!req.file.empty())
+            m_messages->Warning(FileNotFoundWarning(req.file));
         LoadLastFile();
+    }
     m_timerNextAction.start();
 }
 
@@ -371,8 +375,10 @@ void TMainForm::OpenHypertext(const std::string& path, bool asCopy)
     QApplication::processEvents();
     m_goTo.Clear();
     mainUVAset.ClearDocument();
-    const bool loaded = mainUVAset.LoadFromFile(path);
-    if (!loaded || mainUVAset.UVAFileName() != path) {
+    // The load shows its own messages (a refused file, or the damage warning).
+    const LoadResult loaded = mainUVAset.LoadFromFile(path);
+    m_damagedFile = loaded.status == LoadStatus::Damaged ? path : std::string();
+    if (!loaded.Loaded()) {
         m_recent.Remove(path);
         RebuildRecentMenu();
         if (mainUVAset.UVAFileName().empty()) {
@@ -406,6 +412,7 @@ void TMainForm::OpenHypertext(const std::string& path, bool asCopy)
 void TMainForm::NewEmptyHypertext()
 {
     m_documentName = std::string(kUntitled);
+    m_damagedFile.clear();
     SetCaption(m_documentName);
     m_editor->SetMainPageNumber(-1);
     QApplication::processEvents();
@@ -467,10 +474,22 @@ bool TMainForm::SaveHypertext(const std::string& path, bool asTemplate)
             return m_saveSucceeded;
         }
     }
+    // Saving over the file that opened damaged loses what could not be read:
+    // ask, and keep that file as the backup whatever the backup option says.
+    const bool overDamaged = !m_damagedFile.empty() && SameFile(path, m_damagedFile);
+    if (overDamaged && !m_messages->AskYesNo(DamagedSaveQuestion(m_damagedFile))) {
+        m_saveSucceeded = false;
+        return false;
+    }
     const int page = m_editor->MainPageNumber();
     const bool wasModified = m_editor->PageModified() || mainUVAset.Modified();
     m_editor->SetMainPageNumber(-1);   // stores every page shown (SaveOnExit)
+    const bool makeBackup = mainUVAset.MakeBackup;
+    mainUVAset.MakeBackup = makeBackup || overDamaged;
     const bool ok = mainUVAset.SaveToFile(path);
+    mainUVAset.MakeBackup = makeBackup;
+    if (ok && overDamaged)
+        m_damagedFile.clear();
     if (ok) {
         m_documentName = path;
         m_lastFile = path;

@@ -198,6 +198,8 @@ private:
     GoToPageList m_goTo;
     std::string m_documentName{"Untitled"};
     std::string m_lastFile;
+    // The file the hypertext was opened from when that file was damaged.
+    std::string m_damagedFile;
     StartAction m_action = StartAction::None;
     bool m_saveSucceeded = true;
     bool m_hasBeenInEditMode = false;
