@@ -392,7 +392,7 @@ int TRtfHeader::StyleIndex(int rtfStyle)
     if (!m_styles.empty())
         return 0;
     TRtfState plain;
-    const int index = RegisterStyle(StyleOf(plain, ""), "");
+    const int index = RegisterStyle(StyleOf(plain, "Normal"), "Normal");
     m_styles.emplace(0, StyleEntry{index, "Normal", plain});
     return index;
 }

@@ -582,11 +582,21 @@ void TRtfPage::StartParagraph(Text& t, bool forceCell)
 
 void TRtfPage::WriteParagraphHeader(Text& t)
 {
-    const TRtfState& s = m_states.Current();
-    const int index = m_header.StyleIndex(s.rtfStyle);
-    const ParagraphStyle& ps = m_header.HypertextStyle(index);
-    std::string& out = Out(t);
+    const int index = m_header.StyleIndex(m_states.Current().rtfStyle);
     const FontKey k = CurrentFont();
+    std::string& out = Out(t);
+    t.headerAt = out.size();
+    AppendParagraphHeader(out, index, k);
+    t.headerLength = out.size() - t.headerAt;
+    t.headerFont = k;
+    t.styleIndex = index;
+    t.written = k;
+}
+
+void TRtfPage::AppendParagraphHeader(std::string& out, int index, const FontKey& k)
+{
+    const TRtfState& s = m_states.Current();
+    const ParagraphStyle& ps = m_header.HypertextStyle(index);
     out += "<Z S";
     AppendInt(out, index);
     out += ' ';
@@ -624,8 +634,23 @@ void TRtfPage::WriteParagraphHeader(Text& t)
     if (s.linkStyle != ps.linkStyle)
         number('Y', s.linkStyle);
     out += '>';
-    t.styleIndex = index;
-    t.written = k;
+}
+
+// Paragraph properties given after the paragraph's first text still apply to
+// the whole paragraph: its header is written again when it ends.
+void TRtfPage::UpdateParagraphHeader(Text& t)
+{
+    if (!t.open)
+        return;
+    std::string& out = Out(t);
+    if (t.headerAt + t.headerLength > out.size())
+        return;
+    std::string header;
+    AppendParagraphHeader(header, t.styleIndex, t.headerFont);
+    if (header.size() == t.headerLength && out.compare(t.headerAt, t.headerLength, header) == 0)
+        return;
+    out.replace(t.headerAt, t.headerLength, header);
+    t.headerLength = header.size();
 }
 
 void TRtfPage::EndParagraph(Text& t)
@@ -645,6 +670,7 @@ void TRtfPage::ParagraphMark()
         return;
     if (!t.open)
         StartParagraph(t, false);   // an empty paragraph
+    UpdateParagraphHeader(t);
     EndParagraph(t);
 }
 
@@ -653,6 +679,7 @@ void TRtfPage::PageBreak()
     Text& t = m_texts.back();
     if (t.kind != Kind::Page || !m_opt.split)
         return;
+    UpdateParagraphHeader(t);
     EndParagraph(t);
     if (t.table.open)
         CloseTable(t);
@@ -807,6 +834,7 @@ void TRtfPage::CellEnd()
         return;
     if (!t.table.open)
         OpenTable(t);
+    UpdateParagraphHeader(t);
     EndParagraph(t);
     EndCell(t.table);
 }
@@ -816,6 +844,7 @@ void TRtfPage::RowEnd()
     Text& t = m_texts.back();
     if (!IsMarkup(t) || !t.table.open)
         return;
+    UpdateParagraphHeader(t);
     EndParagraph(t);
     if (!t.table.cell.empty())
         EndCell(t.table);

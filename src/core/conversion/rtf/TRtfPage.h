@@ -98,6 +98,9 @@ private:
         int headingLevel = 0;
         std::string headingText;
         bool capturing = false;       // the heading paragraph is being read
+        std::size_t headerAt = 0;     // the open paragraph's header in Out()
+        std::size_t headerLength = 0;
+        FontKey headerFont;
     };
 
     // --- groups ---
@@ -125,6 +128,8 @@ private:
     void EnsureParagraph(Text& t);
     void StartParagraph(Text& t, bool forceCell);
     void WriteParagraphHeader(Text& t);
+    void AppendParagraphHeader(std::string& out, int styleIndex, const FontKey& font);
+    void UpdateParagraphHeader(Text& t);
     void AppendFontAttributes(std::string& out, const FontKey& k, int styleIndex);
     void EndParagraph(Text& t);
     void ParagraphMark();
