@@ -402,20 +402,17 @@ void TRtfPage::ControlWord(RtfScanner& in)
         s.inTable = true;
         break;
     case Kw::RowDefinition:
-        RowDefinition();
+        DefineRow();
         break;
     case Kw::RowLeft:
-        if (Text& t = m_texts.back(); t.table.open) {
-            t.table.rowLeft = v;
-            if (t.table.rowCellx == 0)
-                t.table.previousEdge = v;
-        }
+        if (Text& t = m_texts.back(); !t.row.given)
+            t.row.previousEdge = v;
         break;
     case Kw::CellEdge:
         CellEdge(v);
         break;
     case Kw::CellPattern:
-        m_texts.back().table.pendingBackground = m_header.Colour(v, -1);
+        m_texts.back().row.pendingBackground = m_header.Colour(v, -1);
         break;
     case Kw::Cell:
         CellEnd();
@@ -578,6 +575,7 @@ void TRtfPage::StartParagraph(Text& t, bool forceCell)
     }
     WriteParagraphHeader(t);
     t.open = true;
+    t.rowDefinedAlone = false;
 }
 
 void TRtfPage::WriteParagraphHeader(Text& t)
@@ -668,6 +666,10 @@ void TRtfPage::ParagraphMark()
     }
     if (!IsMarkup(t))
         return;
+    if (!t.open && !t.table.open && t.rowDefinedAlone) {
+        OpenTable(t);               // the paragraph that holds the table
+        return;
+    }
     if (!t.open)
         StartParagraph(t, false);   // an empty paragraph
     UpdateParagraphHeader(t);
@@ -775,46 +777,36 @@ void TRtfPage::OpenTable(Text& t)
     t.table = Table{};
     t.table.open = true;
     t.table.handle = handle;
+    t.rowDefinedAlone = false;
 }
 
-void TRtfPage::RowDefinition()
+void TRtfPage::DefineRow()
 {
     Text& t = m_texts.back();
     if (!IsMarkup(t))
         return;
-    Table& tb = t.table;
-    if (!tb.open) {
-        OpenTable(t);
-    } else if (tb.rows >= kMaxRows && tb.rowCells.empty() && tb.cell.empty()) {
+    t.row = RowDefinition{};
+    if (!t.open && !t.table.open)
+        t.rowDefinedAlone = true;
+    // A full table ends here; the next row's cells start a new one.
+    if (t.table.open && t.table.rows >= kMaxRows && t.table.rowCells.empty() && t.table.cell.empty())
         CloseTable(t);
-        OpenTable(t);
-    }
-    // A row may be defined again before it ends; the last definition counts.
-    t.table.rowCellx = 0;
-    t.table.rowBackgrounds.clear();
-    t.table.pendingBackground = -1;
-    t.table.previousEdge = t.table.rowLeft = 0;
 }
 
 void TRtfPage::CellEdge(std::int32_t edge)
 {
     Text& t = m_texts.back();
-    Table& tb = t.table;
-    if (!IsMarkup(t) || !tb.open)
+    if (!IsMarkup(t))
         return;
-    const int width = std::max(1, m_header.Pixels(static_cast<std::int64_t>(edge) - tb.previousEdge));
-    tb.previousEdge = edge;
-    ++tb.rowCellx;
-    tb.cellxSeen = true;
-    if (tb.rows == 0) {
-        if (tb.rowCellx <= static_cast<int>(tb.widths.size()))
-            tb.widths[static_cast<std::size_t>(tb.rowCellx - 1)] = width;
-        else if (tb.widths.size() < static_cast<std::size_t>(kMaxColumns))
-            tb.widths.push_back(width);
+    RowDefinition& row = t.row;
+    const int width = std::max(1, m_header.Pixels(static_cast<std::int64_t>(edge) - row.previousEdge));
+    row.previousEdge = edge;
+    row.given = true;
+    if (row.widths.size() < static_cast<std::size_t>(kMaxColumns)) {
+        row.widths.push_back(width);
+        row.backgrounds.push_back(row.pendingBackground);
     }
-    if (tb.rowBackgrounds.size() < static_cast<std::size_t>(kMaxColumns))
-        tb.rowBackgrounds.push_back(tb.pendingBackground);
-    tb.pendingBackground = -1;
+    row.pendingBackground = -1;
 }
 
 void TRtfPage::EndCell(Table& tb)
@@ -854,9 +846,11 @@ void TRtfPage::RowEnd()
 void TRtfPage::EmitRow(Text& t)
 {
     Table& tb = t.table;
+    const RowDefinition& row = t.row;
     if (tb.rows == 0) {
-        const std::size_t defined = tb.cellxSeen ? tb.widths.size() : tb.rowCells.size();
+        const std::size_t defined = row.given ? row.widths.size() : tb.rowCells.size();
         tb.columns = static_cast<int>(std::clamp<std::size_t>(defined, 1, kMaxColumns));
+        tb.widths = row.given ? row.widths : std::vector<int>();
         tb.widths.resize(static_cast<std::size_t>(tb.columns), kImplicitColumnWidth);
     }
     const auto columns = static_cast<std::size_t>(tb.columns);
@@ -874,16 +868,17 @@ void TRtfPage::EmitRow(Text& t)
         t.markup += cell;
         t.markup += "<T>";
     }
-    std::vector<std::int32_t>& bg = tb.rowBackgrounds;
-    const std::size_t given = std::min(bg.size(), columns);
-    bg.resize(columns);
-    for (std::size_t c = given; c < columns; ++c)
-        bg[c] = tb.rows > 0 ? tb.backgrounds[tb.backgrounds.size() - columns + c] : -1;
-    tb.backgrounds.insert(tb.backgrounds.end(), bg.begin(), bg.end());
+    // Backgrounds from the row's definition; cells it does not cover repeat
+    // the previous row's.
+    const std::size_t given = row.given ? std::min(row.backgrounds.size(), columns) : 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (c < given)
+            tb.backgrounds.push_back(row.backgrounds[c]);
+        else
+            tb.backgrounds.push_back(tb.rows > 0 ? tb.backgrounds[tb.backgrounds.size() - columns] : -1);
+    }
     ++tb.rows;
     cells.clear();
-    bg.clear();
-    tb.rowCellx = 0;
 }
 
 void TRtfPage::CloseTable(Text& t)

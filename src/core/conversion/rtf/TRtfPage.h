@@ -18,7 +18,9 @@
 // a paragraph tag and ended by "<T>": cells beyond the columns join the row's
 // last cell, missing ones are added empty, a table left open is closed, and a
 // table reaching 255 rows is ended so that the next row starts a new one.
-// Columns are those of the first row (at most 50).
+// Columns are those of the first row (at most 50). A row definition opens
+// nothing by itself: the table opens with its first cell, or takes the place
+// of an empty paragraph that holds only a row definition.
 #pragma once
 
 #include "core/conversion/rtf/IRtfImportTarget.h"
@@ -69,6 +71,16 @@ private:
         bool operator==(const FontKey&) const = default;
     };
 
+    // The row properties in force: set by "\trowd" and the cell edges after
+    // it, they stay until the next "\trowd".
+    struct RowDefinition {
+        bool given = false;                      // "\cellx" seen
+        std::vector<int> widths;                 // pixels, at most kMaxColumns
+        std::vector<std::int32_t> backgrounds;   // per cell: a colour or -1
+        std::int64_t previousEdge = 0;
+        std::int32_t pendingBackground = -1;     // "\clcfpat" for the next cell
+    };
+
     struct Table {
         bool open = false;
         int handle = -1;
@@ -76,12 +88,6 @@ private:
         int columns = 0;                         // fixed when the first row ends
         std::vector<int> widths;                 // pixels
         std::vector<std::int32_t> backgrounds;   // rows x columns
-        bool cellxSeen = false;
-        int rowCellx = 0;
-        std::int64_t previousEdge = 0;
-        std::int64_t rowLeft = 0;
-        std::int32_t pendingBackground = -1;
-        std::vector<std::int32_t> rowBackgrounds;
         std::vector<std::string> rowCells;       // cells of the row being read
         std::string cell;                        // the cell being read
     };
@@ -95,6 +101,8 @@ private:
         FontKey written;
         int paragraphs = 0;
         Table table;
+        RowDefinition row;
+        bool rowDefinedAlone = false;  // a row was defined since the last paragraph
         int headingLevel = 0;
         std::string headingText;
         bool capturing = false;       // the heading paragraph is being read
@@ -141,7 +149,7 @@ private:
 
     // --- tables ---
     void OpenTable(Text& t);
-    void RowDefinition();
+    void DefineRow();
     void CellEdge(std::int32_t edge);
     void CellEnd();
     void RowEnd();
