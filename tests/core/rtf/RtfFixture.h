@@ -72,7 +72,7 @@ inline bool HaveProgram(const char* name)
 }
 
 // Runs a shell command; its standard output, or nullopt when it fails.
-inline std::optional<std::string> Run(const std::string& command)
+inline std::optional<std::string> RunCommand(const std::string& command)
 {
     FILE* p = ::popen(command.c_str(), "r");
     if (!p)
