@@ -2,6 +2,7 @@
 
 #include "ExportHtmlCommand.h"
 #include "FileCommands.h"
+#include "RtfTextCommands.h"
 
 namespace quor::app {
 
@@ -12,6 +13,10 @@ const std::vector<HeadlessCommand>& Commands()
         {"dump", "FILE.uva", RunDump},
         {"resave", "IN.uva OUT.uva", RunResave},
         {"export-html", "FILE.uva DIR [--pages LIST] [--ppi N]", RunExportHtml},
+        {"export-rtf", "FILE.uva OUT.rtf [--per-page DIR]", RunExportRtf},
+        {"export-text", "FILE.uva OUT.txt", RunExportText},
+        {"import-rtf", "IN.rtf... OUT.uva [--split-headings]", RunImportRtf},
+        {"import-text", "IN.txt... OUT.uva", RunImportText},
     };
     return commands;
 }
