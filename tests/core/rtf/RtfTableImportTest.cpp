@@ -173,5 +173,31 @@ TEST_F(DocFixture, ImportedTablesKeepWidthsAndBackgrounds)
     EXPECT_EQ(*table->Content()->Bytes(), expected);
 }
 
+TEST_F(DocFixture, ImportsStopMakingObjectsAndPagesAtTheirBounds)
+{
+    TRtfImp imp(doc, RtfImportSettings{}, nullptr, false);
+    imp.MaxObjects = 1;
+    ASSERT_TRUE(imp.ImportData("{\\rtf1 \\trowd\\cellx1440\\intbl a\\cell\\row\\pard x\\par"
+                               "\\trowd\\cellx1440\\cellx2880\\intbl b\\cell c\\cell\\row\\pard{\\pict\\pngblip 00}y}"));
+    imp.Finish();
+    EXPECT_EQ(doc.ObjectCount(tabellaHtml), 1);
+    EXPECT_EQ(doc.ObjectCount(immagineNew), 0);
+    const std::string text = Text(imp.CreatedPages().at(0));
+    EXPECT_EQ(Count(text, "<T>"), 1u) << "the second table's cells are paragraphs: " << text;
+    EXPECT_NE(text.find(">b<Z S"), std::string::npos) << text;
+    EXPECT_NE(text.find(">c"), std::string::npos) << text;
+
+    RtfImportSettings split;
+    split.read.split = true;
+    TRtfImp pages(doc, split, nullptr, false);
+    pages.MaxPages = 2;
+    ASSERT_TRUE(pages.ImportData("{\\rtf1 one\\page two\\page three\\page four}"));
+    pages.Finish();
+    ASSERT_EQ(pages.CreatedPages().size(), 2u);
+    const std::string last = Text(pages.CreatedPages()[1]);
+    EXPECT_NE(last.find("two"), std::string::npos);
+    EXPECT_NE(last.find("four"), std::string::npos) << last;
+}
+
 } // namespace
 } // namespace quor::rtftest

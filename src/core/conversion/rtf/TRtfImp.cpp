@@ -118,6 +118,8 @@ int TRtfImp::PageToShow() const
 
 TUVAtesto* TRtfImp::MakePage(std::string markup)
 {
+    if (m_created.size() >= MaxPages)
+        return nullptr;
     if (!StartsWithParagraph(markup))
         markup.insert(0, kParagraph);
     TUVAtesto* page = m_maker.NewPage(markup);
@@ -150,7 +152,11 @@ void TRtfImp::FlushIndex()
 
 void TRtfImp::AddSeparatePage(std::string&& markup)
 {
-    if (!m_clipboard)
+    if (m_clipboard)
+        return;
+    if (m_created.size() >= MaxPages && m_previous)
+        m_previousText += markup;
+    else
         MakePage(std::move(markup));
 }
 
@@ -182,8 +188,11 @@ void TRtfImp::ClosePage(RtfPageText&& page)
     if (byHeadings && page.end == RtfPageEnd::Heading && m_index)
         text += std::string(kParagraph) + PageLink(m_index->Index(), "Contents") + std::string(kParagraph);
     TUVAtesto* made = MakePage(text);
-    if (!made)
+    if (!made) {
+        if (m_previous)
+            m_previousText += text;
         return;
+    }
     if (continued)
         m_previousText += std::string(kParagraph) + std::string(kParagraph) + PageLink(made->Index(), "continue...") +
                           std::string(kParagraph);
@@ -210,6 +219,9 @@ void TRtfImp::Progress(std::size_t done, std::size_t total)
 
 std::string TRtfImp::Adopt(std::unique_ptr<TUVAoggetto> object)
 {
+    if (m_objectCount >= MaxObjects)
+        return {};
+    ++m_objectCount;
     if (m_clipboard) {
         m_objects.push_back(std::move(object));
         return "<$FF" + Hex6(static_cast<std::uint32_t>(m_objects.size() - 1)) + ">";
@@ -234,7 +246,10 @@ std::string TRtfImp::NewTable(int& handle)
     table->SetU8(records::TableRecord::kColumns, 0);
     TUVAoggetto* raw = table.get();
     std::string tag = Adopt(std::move(table));
-    handle = m_clipboard ? static_cast<int>(m_objects.size() - 1) : (tag.empty() ? -1 : raw->Index());
+    if (tag.empty())
+        handle = -1;
+    else
+        handle = m_clipboard ? static_cast<int>(m_objects.size() - 1) : raw->Index();
     return tag;
 }
 
@@ -278,6 +293,8 @@ std::vector<std::uint8_t> TRtfImp::PlaceableHeader(int width, int height)
 
 std::string TRtfImp::AddPicture(RtfPictureData&& d)
 {
+    if (m_objectCount >= MaxObjects)
+        return {};
     const int n = ++m_pictureCount;
     // Sizes: twips become pixels; a missing picture size counts as 1000
     // twips, a missing goal as the picture size.

@@ -39,6 +39,15 @@ struct RtfImportSettings {
 
 class TRtfImp : public IRtfImportTarget {
 public:
+    // Bounds of one import, whatever the documents say: objects (tables,
+    // pictures, annotations) and pages made. Past them, tables are read as
+    // plain paragraphs, pictures and annotations are left out, and the text of
+    // further pages goes on in the last page.
+    static constexpr std::size_t kMaxObjects = 100000;
+    static constexpr std::size_t kMaxPages = 100000;
+    std::size_t MaxObjects = kMaxObjects;
+    std::size_t MaxPages = kMaxPages;
+
     // Progress: (pag, tot, phase).
     using ProgressFn = std::function<void(int, int, int)>;
 
@@ -88,6 +97,7 @@ private:
     std::vector<int> m_created;
     int m_firstPage = -1;
     int m_pictureCount = 0;
+    std::size_t m_objectCount = 0;
 
     // --- chapter (one file) ---
     int m_pagesOfFile = 0;

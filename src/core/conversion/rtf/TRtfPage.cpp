@@ -773,9 +773,11 @@ void TRtfPage::OpenTable(Text& t)
     WriteParagraphHeader(t);
     ++t.paragraphs;
     int handle = -1;
-    t.markup += m_target.NewTable(handle);
+    const std::string tag = m_target.NewTable(handle);
+    t.markup += tag;
     t.table = Table{};
     t.table.open = true;
+    t.table.flat = tag.empty();
     t.table.handle = handle;
     t.rowDefinedAlone = false;
 }
@@ -786,6 +788,7 @@ void TRtfPage::DefineRow()
     if (!IsMarkup(t))
         return;
     t.row = RowDefinition{};
+    t.row.fresh = true;
     if (!t.open && !t.table.open)
         t.rowDefinedAlone = true;
     // A full table ends here; the next row's cells start a new one.
@@ -824,8 +827,11 @@ void TRtfPage::CellEnd()
     Text& t = m_texts.back();
     if (!IsMarkup(t))
         return;
-    if (!t.table.open)
+    if (!t.table.open) {
+        if (!m_states.Current().inTable)
+            return;   // a cell end in no table paragraph
         OpenTable(t);
+    }
     UpdateParagraphHeader(t);
     EndParagraph(t);
     EndCell(t.table);
@@ -847,10 +853,12 @@ void TRtfPage::EmitRow(Text& t)
 {
     Table& tb = t.table;
     const RowDefinition& row = t.row;
+    // A definition left from an earlier table does not shape this one.
+    const bool defined = row.given && row.fresh;
     if (tb.rows == 0) {
-        const std::size_t defined = row.given ? row.widths.size() : tb.rowCells.size();
-        tb.columns = static_cast<int>(std::clamp<std::size_t>(defined, 1, kMaxColumns));
-        tb.widths = row.given ? row.widths : std::vector<int>();
+        const std::size_t count = defined ? row.widths.size() : tb.rowCells.size();
+        tb.columns = static_cast<int>(std::clamp<std::size_t>(count, 1, kMaxColumns));
+        tb.widths = defined ? row.widths : std::vector<int>();
         tb.widths.resize(static_cast<std::size_t>(tb.columns), kImplicitColumnWidth);
     }
     const auto columns = static_cast<std::size_t>(tb.columns);
@@ -859,6 +867,11 @@ void TRtfPage::EmitRow(Text& t)
         cells[columns - 1] += cells[k];
     cells.resize(columns);
     for (std::string& cell : cells) {
+        if (tb.flat) {
+            // The cells of a table that could not be made stand as paragraphs.
+            t.markup += cell;
+            continue;
+        }
         if (!cell.starts_with("<Z")) {
             // Every cell text begins with a paragraph tag.
             t.markup += "<Z S";
@@ -870,7 +883,7 @@ void TRtfPage::EmitRow(Text& t)
     }
     // Backgrounds from the row's definition; cells it does not cover repeat
     // the previous row's.
-    const std::size_t given = row.given ? std::min(row.backgrounds.size(), columns) : 0;
+    const std::size_t given = defined ? std::min(row.backgrounds.size(), columns) : 0;
     for (std::size_t c = 0; c < columns; ++c) {
         if (c < given)
             tb.backgrounds.push_back(row.backgrounds[c]);
@@ -894,8 +907,11 @@ void TRtfPage::CloseTable(Text& t)
     data.widths = tb.widths;
     data.backgrounds = tb.backgrounds;
     const int handle = tb.handle;
+    const bool flat = tb.flat;
     tb = Table{};
-    m_target.FinishTable(handle, data);
+    t.row.fresh = false;
+    if (!flat)
+        m_target.FinishTable(handle, data);
 }
 
 // ---------------------------------------------------------------------------

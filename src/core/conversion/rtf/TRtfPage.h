@@ -18,7 +18,8 @@
 // a paragraph tag and ended by "<T>": cells beyond the columns join the row's
 // last cell, missing ones are added empty, a table left open is closed, and a
 // table reaching 255 rows is ended so that the next row starts a new one.
-// Columns are those of the first row (at most 50). A row definition opens
+// Columns are those of the first row (at most 50): of its definition when one
+// was given for this table, else as many as the row has cells. A row definition opens
 // nothing by itself: the table opens with its first cell, or takes the place
 // of an empty paragraph that holds only a row definition.
 #pragma once
@@ -75,6 +76,7 @@ private:
     // it, they stay until the next "\trowd".
     struct RowDefinition {
         bool given = false;                      // "\cellx" seen
+        bool fresh = false;                      // given since the last table ended
         std::vector<int> widths;                 // pixels, at most kMaxColumns
         std::vector<std::int32_t> backgrounds;   // per cell: a colour or -1
         std::int64_t previousEdge = 0;
@@ -83,6 +85,7 @@ private:
 
     struct Table {
         bool open = false;
+        bool flat = false;                       // no table object: cells become paragraphs
         int handle = -1;
         int rows = 0;
         int columns = 0;                         // fixed when the first row ends
