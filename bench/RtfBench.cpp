@@ -34,15 +34,26 @@ using namespace quor;
 
 constexpr int kExportPages = 10000;
 
+// The run's scratch folder, removed when the program ends.
+struct ScratchFolder {
+    ScratchFolder()
+    {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("quor-rtf-bench-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
 fs::path Folder()
 {
-    static const fs::path dir = [] {
-        std::random_device rd;
-        const fs::path p = fs::temp_directory_path() / ("quor-rtf-bench-" + std::to_string(rd()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return dir;
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 bool HavePandoc() { return std::system("command -v pandoc >/dev/null 2>&1") == 0; }
@@ -258,10 +269,6 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark("BM_ExportRtf", BM_ExportRtf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
     benchmark::RegisterBenchmark("BM_PandocWriteRtf", BM_PandocWriteRtf)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(Folder(), ec);
-    });
     return true;
 }();
 

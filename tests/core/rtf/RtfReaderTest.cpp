@@ -126,8 +126,9 @@ TEST_F(RtfReaderTest, AnnotationsBecomeComments)
 
 TEST_F(RtfReaderTest, HeadersAndFootersBecomePagesOfTheirOwn)
 {
-    const auto texts = Import("{\\rtf1 {\\header \\pard head}{\\footerl foot}body}");
+    const auto texts = Import("  \r\n{\\rtf1 {\\header \\pard head}{\\footerl foot}body}");
     ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(shown, created[2]) << "the text is shown, not its header";
     EXPECT_EQ(texts[0], P() + "head");
     EXPECT_EQ(texts[1], P() + "foot");
     EXPECT_EQ(texts[2], P() + "body");

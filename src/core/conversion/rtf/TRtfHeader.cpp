@@ -85,7 +85,10 @@ bool TRtfHeader::ReadStart(RtfScanner& in)
         return false;
     }
     m_started = true;
-    if (in.Next() != RtfScanner::Token::Open)
+    RtfScanner::Token t = in.Next();
+    while (t == RtfScanner::Token::Text && in.Text().find_first_not_of(" \t") == std::string_view::npos)
+        t = in.Next();
+    if (t != RtfScanner::Token::Open)
         return false;
     return in.Next() == RtfScanner::Token::Word && in.Word() == "rtf" && in.Value() == 1;
 }

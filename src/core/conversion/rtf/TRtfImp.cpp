@@ -97,8 +97,10 @@ bool TRtfImp::ImportData(std::string_view data)
     TRtfPage reader(header, *this, m_settings.read);
     reader.Read(in);
     FlushPrevious();
-    if (!m_settings.read.split && !m_clipboard)
-        MakePage(std::move(m_joined));
+    if (!m_settings.read.split && !m_clipboard) {
+        if (TUVAtesto* page = MakePage(std::move(m_joined)); page && m_firstBodyPage < 0)
+            m_firstBodyPage = page->Index();
+    }
     return true;
 }
 
@@ -110,7 +112,9 @@ void TRtfImp::Finish()
 
 int TRtfImp::PageToShow() const
 {
-    return m_indexShown >= 0 ? m_indexShown : m_firstPage;
+    if (m_indexShown >= 0)
+        return m_indexShown;
+    return m_firstBodyPage >= 0 ? m_firstBodyPage : m_firstPage;
 }
 
 // ---------------------------------------------------------------------------
@@ -193,6 +197,8 @@ void TRtfImp::ClosePage(RtfPageText&& page)
             m_previousText += text;
         return;
     }
+    if (m_firstBodyPage < 0)
+        m_firstBodyPage = made->Index();
     if (continued)
         m_previousText += std::string(kParagraph) + std::string(kParagraph) + PageLink(made->Index(), "continue...") +
                           std::string(kParagraph);

@@ -59,7 +59,8 @@ public:
     // Completes the index pages; call once after the last document.
     void Finish();
     // The page to show after the import: the index page when one was built,
-    // else the first page created; -1 when none was created.
+    // else the first page of text created (header and footer pages only when
+    // there is nothing else); -1 when none was created.
     int PageToShow() const;
     const std::vector<int>& CreatedPages() const { return m_created; }
 
@@ -96,6 +97,7 @@ private:
 
     std::vector<int> m_created;
     int m_firstPage = -1;
+    int m_firstBodyPage = -1;
     int m_pictureCount = 0;
     std::size_t m_objectCount = 0;
 
