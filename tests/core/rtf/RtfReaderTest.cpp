@@ -260,6 +260,21 @@ TEST_F(RtfReaderTest, PicturesKeepTheirFormat)
     EXPECT_EQ(broken.Width(), 40);
 }
 
+TEST_F(RtfReaderTest, PictureSizesAreBounded)
+{
+    One("{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal-5\\picscalex99999 0100090000030c0000000000000000000000}"
+        "{\\pict\\emfblip\\picw0\\pich-1 01}");
+    ASSERT_EQ(doc.ObjectCount(immagineNew), 2);
+    for (int i = 0; i < 2; ++i) {
+        const records::ConstPlacementRecord p(doc.GetObject(immagineNew, i)->Record().data());
+        EXPECT_GE(p.Width(), 1);
+        EXPECT_GE(p.Height(), 1);
+        EXPECT_LE(p.Width(), 32767);
+    }
+    // The metafile is kept; the broken EMF makes no picture.
+    EXPECT_EQ(doc.ObjectCount(immagine), 1);
+}
+
 TEST_F(RtfReaderTest, PlaceableHeaderChecksum)
 {
     const auto h = TRtfImp::PlaceableHeader(40, 30);
