@@ -2,7 +2,8 @@
 // by breaks, paragraph counts or headings) and as clipboard data. Every page
 // made must be clean markup: no control character but its final NUL, and
 // exactly rows x columns cell ends for its tables. The pages are then written
-// back as RTF and read again.
+// back as RTF and read again; the raw bytes also go through both writers as
+// page markup.
 #include "core/conversion/rtf/RtfScanner.h"
 #include "core/conversion/rtf/TRtfHeader.h"
 #include "core/conversion/rtf/TRtfImp.h"
@@ -93,9 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stream.size() < 21 || stream.back() != '\0')
         std::abort();
 
-    // Written back and read again.
+    // The bytes as markup, against the objects the import made.
     TUVAtoTxt txt;
     txt.LinkedUVAset = &doc;
+    {
+        std::string out;
+        rtf.ConvertSelection(raw, out);
+        if (out.empty() || out.back() != '\0')
+            std::abort();
+        txt.ConvertSelection(raw, out);
+    }
+
+    // Written back and read again.
     for (int i = 0; i < doc.ObjectCount(testoHtml) && i < 8; ++i) {
         const std::string text = doc.GetPage(i)->Text();
         std::string out;

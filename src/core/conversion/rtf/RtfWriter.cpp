@@ -102,6 +102,7 @@ RtfWriter::RtfWriter(TUVAset& doc, int pixelsPerInch, bool clipboard)
     : m_doc(doc), m_ppi(pixelsPerInch > 0 ? pixelsPerInch : 96), m_clipboard(clipboard)
 {
     m_colours.push_back(0x000000);   // black is always colour 1
+    m_colourNumbers.emplace(0x000000, 1);
     Lookup = [this](std::uint32_t value) { return m_doc.GetObjectByRef(static_cast<ObjectRef>(value)); };
 }
 
@@ -156,40 +157,40 @@ std::string RtfWriter::FontFamily(std::string_view face)
 
 int RtfWriter::FontNumber(std::string_view face)
 {
-    for (std::size_t i = 0; i < m_fonts.size(); ++i)
-        if (m_fonts[i] == face)
-            return static_cast<int>(i);
-    m_fonts.emplace_back(face);
-    return static_cast<int>(m_fonts.size() - 1);
+    const auto [it, added] = m_fontNumbers.try_emplace(std::string(face), static_cast<int>(m_fonts.size()));
+    if (added)
+        m_fonts.emplace_back(face);
+    return it->second;
 }
 
 int RtfWriter::ColourNumber(std::int32_t colour)
 {
     const std::uint32_t rgb = Rgb(colour);
-    for (std::size_t i = 0; i < m_colours.size(); ++i)
-        if (m_colours[i] == rgb)
-            return static_cast<int>(i + 1);
-    m_colours.push_back(rgb);
-    return static_cast<int>(m_colours.size());
+    const auto [it, added] = m_colourNumbers.try_emplace(rgb, static_cast<int>(m_colours.size() + 1));
+    if (added)
+        m_colours.push_back(rgb);
+    return it->second;
 }
 
 int RtfWriter::StyleNumber(int styleIndex)
 {
-    for (std::size_t i = 0; i < m_styles.size(); ++i)
-        if (m_styles[i] == styleIndex)
-            return static_cast<int>(i + 1);
-    m_styles.push_back(styleIndex);
-    return static_cast<int>(m_styles.size());
+    const auto [it, added] = m_styleNumbers.try_emplace(styleIndex, static_cast<int>(m_styles.size() + 1));
+    if (added)
+        m_styles.push_back(styleIndex);
+    return it->second;
+}
+
+int RtfWriter::ResolveStyle(int styleIndex) const
+{
+    const TUVAoggetto* obj = m_doc.GetObject(stileParagrafo, styleIndex);
+    return obj && !obj->IsDeleted() ? styleIndex : 0;
 }
 
 const ParagraphStyle& RtfWriter::Style(int styleIndex)
 {
     // An unknown style id falls back to style 0, as the markup reader does.
+    styleIndex = ResolveStyle(styleIndex);
     TUVAoggetto* obj = m_doc.GetObject(stileParagrafo, styleIndex);
-    if (!obj || obj->IsDeleted()) {
-        styleIndex = 0;
-        obj = m_doc.GetObject(stileParagrafo, 0);
-    }
     const auto slot = static_cast<std::size_t>(std::max(styleIndex, 0));
     if (slot >= m_styleCache.size())
         m_styleCache.resize(slot + 1);
@@ -358,7 +359,7 @@ void RtfWriter::WriteBody(std::string& out, std::string_view markup)
 std::size_t RtfWriter::ParagraphTag(std::string& out, const MarkupLexer& lex, std::size_t lt)
 {
     std::size_t pos = lex.HeaderAttributes(lt);
-    const int styleIndex = lex.Decimal(pos, 'S').value_or(0);
+    const int styleIndex = ResolveStyle(lex.Decimal(pos, 'S').value_or(0));
     const ParagraphStyle& style = Style(styleIndex);
     Paragraph p = FromStyle(style);
     m_styleFont = p.font;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quor {
@@ -99,6 +100,9 @@ private:
         std::vector<int> edges;   // outermost table only
     };
 
+    // The style index that markup's style id stands for: style 0 when no live
+    // style has that id.
+    int ResolveStyle(int styleIndex) const;
     const ParagraphStyle& Style(int styleIndex);
     static Paragraph FromStyle(const ParagraphStyle& s);
     void AppendParagraphFormatting(std::string& out, const Paragraph& p, bool numberingText);
@@ -120,6 +124,9 @@ private:
     std::vector<std::string> m_fonts;
     std::vector<std::uint32_t> m_colours;   // 0xRRGGBB
     std::vector<int> m_styles;
+    std::unordered_map<std::string, int> m_fontNumbers;
+    std::unordered_map<std::uint32_t, int> m_colourNumbers;
+    std::unordered_map<int, int> m_styleNumbers;
     std::vector<std::optional<ParagraphStyle>> m_styleCache;
     int m_listCounter = 1;
 
