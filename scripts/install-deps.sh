@@ -21,6 +21,8 @@ PACKAGES=(
   vsftpd tidy chromium
   # export benchmark comparison
   hugo
+  # RTF oracle (export and import tests, import benchmark)
+  pandoc
 )
 
 missing=()

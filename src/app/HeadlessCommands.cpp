@@ -2,6 +2,7 @@
 
 #include "ExportHtmlCommand.h"
 #include "FileCommands.h"
+#include "RtfTextCommands.h"
 
 namespace quor::app {
 
@@ -13,6 +14,10 @@ const std::vector<HeadlessCommand>& Commands()
         {"resave", "IN.uva OUT.uva", RunResave},
         {"export-html", "FILE.uva DIR [--pages LIST] [--ppi N] [--original-names] [--separate-images]",
          RunExportHtml},
+        {"export-rtf", "FILE.uva OUT.rtf [--per-page DIR]", RunExportRtf},
+        {"export-text", "FILE.uva OUT.txt", RunExportText},
+        {"import-rtf", "IN.rtf... OUT.uva [--split-headings]", RunImportRtf},
+        {"import-text", "IN.txt... OUT.uva", RunImportText},
     };
     return commands;
 }
