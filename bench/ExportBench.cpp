@@ -7,11 +7,11 @@
 //    comparable Markdown pages: its pages per second.
 // The default run uses 1,000 and 2,000 pages; QUOR_BENCH_FULL=1 adds 5,000 and
 // 10,000 pages.
-#include "conversion/TUVAtoHtml.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/records/TableRecord.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/records/TableRecord.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 //  - Laying out a page of about 1 MB of text, in paragraphs per second.
 //  - With Qt available, QTextLayout laying out the same paragraphs, and this
 //    layout measuring them with the same Qt fonts, for comparison.
-#include "base/IFontMetrics.h"
-#include "model/ParagraphStyle.h"
-#include "textengine/ParagraphMeasurer.h"
-#include "textengine/TUVAboxEditor.h"
-#include "textengine/TUVAboxModel.h"
+#include "core/base/IFontMetrics.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/textengine/ParagraphMeasurer.h"
+#include "core/textengine/TUVAboxEditor.h"
+#include "core/textengine/TUVAboxModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // QUOR_BENCH_DIR chooses the folder (default: the system temporary folder).
 // Counters: heapPerObject and heapPerRecordByte (heap in use after the load,
 // less the heap before it), fileMB.
-#include "model/HeaderLayout.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
 
 #include <benchmark/benchmark.h>
 

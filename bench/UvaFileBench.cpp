@@ -5,11 +5,11 @@
 // Default size: 1,000 pages and 64 MB of pictures. QUOR_BENCH_FULL=1 gives the
 // full case: 10,000 pages and 1 GB of pictures. QUOR_BENCH_DIR chooses the
 // folder (default: the system temporary folder).
-#include "model/BackingFile.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/UvaFileReader.h"
-#include "model/records/PageRecord.h"
+#include "core/model/file/BackingFile.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/file/UvaFileReader.h"
+#include "core/model/records/PageRecord.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,13 +2,13 @@
 // is written and read again, and a second writing must read back unchanged;
 // it is also laid out in a box. The same bytes taken as version-1 text must
 // convert into markup that reads.
-#include "base/IFontMetrics.h"
-#include "model/ParagraphStyle.h"
-#include "textengine/EmbeddedControl.h"
-#include "textengine/MarkupReader.h"
-#include "textengine/MarkupWriter.h"
-#include "textengine/TUVAboxModel.h"
-#include "textengine/Version1Converter.h"
+#include "core/base/IFontMetrics.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/textengine/EmbeddedControl.h"
+#include "core/textengine/MarkupReader.h"
+#include "core/textengine/MarkupWriter.h"
+#include "core/textengine/TUVAboxModel.h"
+#include "core/markup/Version1Converter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // UvaFileReaderFuzz: arbitrary bytes read as a hypertext file. Whatever the
 // input, reading must end with a status (no crash, hang or huge allocation);
 // a file that reads is walked object by object and written out again.
-#include "model/MemorySource.h"
-#include "model/OutputFile.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/UvaFileReader.h"
-#include "model/UvaFileWriter.h"
+#include "core/model/MemorySource.h"
+#include "core/model/file/OutputFile.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/file/UvaFileReader.h"
+#include "core/model/file/UvaFileWriter.h"
 
 #include <cstdint>
 #include <filesystem>

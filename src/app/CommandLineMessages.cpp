@@ -1,6 +1,6 @@
 #include "CommandLineMessages.h"
 
-#include "base/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // printed to stderr on one line; questions are answered No, or Yes with --yes.
 #pragma once
 
-#include "base/RecordingMessages.h"
+#include "core/base/RecordingMessages.h"
 
 #include <string>
 

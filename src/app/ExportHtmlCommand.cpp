@@ -4,10 +4,10 @@
 #include "CommandLineMessages.h"
 #include "FileCommands.h"
 
-#include "base/Cp1252.h"
-#include "conversion/TUVAtoHtml.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
+#include "core/base/Cp1252.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
 
 #include <charconv>
 #include <cstdio>

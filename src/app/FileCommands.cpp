@@ -3,13 +3,13 @@
 #include "CommandLineMessages.h"
 #include "JsonWriter.h"
 
-#include "base/Cp1252.h"
-#include "model/BackingFile.h"
-#include "model/HeaderLayout.h"
-#include "model/PageTextUpgrade.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/UvaFileReader.h"
+#include "core/base/Cp1252.h"
+#include "core/model/file/BackingFile.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/PageTextUpgrade.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/file/UvaFileReader.h"
 
 #include <cstdio>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // GuiMain.cpp: starts the editor: the main window with the splash or the tip
 // window above it; the main window obeys the command line once shown.
-#include "shell/TZuLanguagesStore.h"
-#include "shell/main/StartWindows.h"
+#include "gui/shell/TZuLanguagesStore.h"
+#include "gui/shell/main/StartWindows.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // ExportHtmlCommandTest.cpp: quor export-html on a saved hypertext.
 #include "ExportHtmlFixture.h"
 
-#include "conversion/HtmlExportFixture.h"
+#include "../core/conversion/HtmlExportFixture.h"
 
 #include <algorithm>
 #include <sstream>

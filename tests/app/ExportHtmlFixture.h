@@ -2,14 +2,14 @@
 // writes, saved as a .uva file, and a runner for the quor program.
 #pragma once
 
-#include "model/HeaderLayout.h"
-#include "model/ObjectKind.h"
-#include "model/ParagraphStyle.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/records/PageRecord.h"
-#include "model/records/SpecialLinkRecord.h"
-#include "model/records/TableRecord.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/records/PageRecord.h"
+#include "core/model/records/SpecialLinkRecord.h"
+#include "core/model/records/TableRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The quor program's file commands: new, dump, resave.
-#include "base/ByteWriter.h"
-#include "model/TUVAset.h"
+#include "core/base/ByteWriter.h"
+#include "core/model/TUVAset.h"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 // localisation text and reports each key that names none of its components or
 // properties, each window without a text and each text without a window.
 // Exit status 1 when anything was reported.
-#include "shell/AppSettings.h"
-#include "shell/LocalizedWindows.h"
-#include "shell/MemorySettingsStore.h"
-#include "shell/TZuLanguagesStore.h"
+#include "gui/shell/AppSettings.h"
+#include "gui/shell/LocalizedWindows.h"
+#include "core/shell/MemorySettingsStore.h"
+#include "gui/shell/TZuLanguagesStore.h"
 
 #include <QApplication>
 

@@ -3,14 +3,14 @@
 // drawn here, and a page of links, all linked back to the cover.
 //
 // Usage: quor_make_sample OUT.uva
-#include "model/HeaderLayout.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/links/LinkOperations.h"
-#include "model/pictures/GifCodec.h"
-#include "model/pictures/PictureStore.h"
-#include "model/pictures/TUVApicture.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/links/LinkOperations.h"
+#include "core/model/pictures/GifCodec.h"
+#include "core/model/pictures/PictureStore.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // ShowWindowMain.cpp: quor_showwindow WINDOW OUT.png: creates the registered
 // window WINDOW (its object name, any case), shows it, and saves what it draws.
 // Run it on a display (for example under xvfb-run) to see the real rendering.
-#include "shell/AppSettings.h"
-#include "shell/LocalizedWindows.h"
-#include "shell/MemorySettingsStore.h"
+#include "gui/shell/AppSettings.h"
+#include "gui/shell/LocalizedWindows.h"
+#include "core/shell/MemorySettingsStore.h"
 
 #include <QApplication>
 #include <QPixmap>

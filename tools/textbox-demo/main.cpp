@@ -5,17 +5,17 @@
 //
 // With --screenshot the window is grabbed once it has been painted and the
 // program ends.
-#include "base/Cp1252.h"
-#include "composition/TZuRuler.h"
-#include "model/ParagraphStyle.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/Units.h"
-#include "textengine/DocumentStyleSource.h"
-#include "textengine/ITextBoxHost.h"
-#include "textengine/ParagraphLayout.h"
-#include "textengine/TUVAbox.h"
-#include "textengine/TUVAcursor.h"
+#include "core/base/Cp1252.h"
+#include "gui/composition/TZuRuler.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/styles/Units.h"
+#include "core/model/styles/DocumentStyleSource.h"
+#include "gui/textengine/ITextBoxHost.h"
+#include "core/textengine/ParagraphLayout.h"
+#include "gui/textengine/TUVAbox.h"
+#include "gui/textengine/TUVAcursor.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "base/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 #include <array>
 

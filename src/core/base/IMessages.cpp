@@ -1,4 +1,4 @@
-#include "base/IMessages.h"
+#include "core/base/IMessages.h"
 
 namespace quor {
 

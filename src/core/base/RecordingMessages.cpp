@@ -1,4 +1,4 @@
-#include "base/RecordingMessages.h"
+#include "core/base/RecordingMessages.h"
 
 namespace quor {
 

@@ -2,7 +2,7 @@
 // questions from a script; used by tests and by the command line.
 #pragma once
 
-#include "base/IMessages.h"
+#include "core/base/IMessages.h"
 
 #include <deque>
 #include <functional>

@@ -1,14 +1,14 @@
 // ExportFileWriter.cpp: exported files written beside their final name and
 // renamed over it, relative to descriptors of their folders.
-#include "conversion/ExportFileWriter.h"
+#include "core/conversion/ExportFileWriter.h"
 
-#include "base/Cp1252.h"
-#include "model/BackingFile.h"
-#include "model/ObjectContent.h"
-#include "model/ObjectKind.h"
-#include "model/OutputFile.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
+#include "core/base/Cp1252.h"
+#include "core/model/file/BackingFile.h"
+#include "core/model/ObjectContent.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/file/OutputFile.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
 
 #include <cerrno>
 #include <filesystem>

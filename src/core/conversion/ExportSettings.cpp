@@ -1,7 +1,7 @@
-#include "conversion/ExportSettings.h"
+#include "core/conversion/ExportSettings.h"
 
-#include "conversion/TUVAtoHtml.h"
-#include "shell/ISettingsStore.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <algorithm>
 #include <cctype>

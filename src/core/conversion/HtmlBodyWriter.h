@@ -11,9 +11,9 @@
 // collected in the file context.
 #pragma once
 
-#include "conversion/HtmlFileContext.h"
-#include "conversion/THt2State.h"
-#include "model/TMyFont.h"
+#include "core/conversion/HtmlFileContext.h"
+#include "core/conversion/THt2State.h"
+#include "core/model/styles/TMyFont.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // the file uses, roll-over pictures to preload, and the scripts it needs.
 #pragma once
 
-#include "conversion/ExportList.h"
+#include "core/conversion/ExportList.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // HtmlText.cpp: escaping and safe names of the web export.
-#include "conversion/HtmlText.h"
+#include "core/conversion/HtmlText.h"
 
-#include "textengine/MarkupEntities.h"
+#include "core/markup/MarkupEntities.h"
 
 #include <array>
 

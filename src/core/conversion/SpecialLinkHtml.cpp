@@ -1,14 +1,14 @@
 // SpecialLinkHtml.cpp: special links in exported pages.
-#include "conversion/SpecialLinkHtml.h"
+#include "core/conversion/SpecialLinkHtml.h"
 
-#include "conversion/HtmlFileContext.h"
-#include "conversion/HtmlText.h"
-#include "conversion/TUVAtoHtml.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/records/PageRecord.h"
-#include "model/records/SpecialLinkRecord.h"
+#include "core/conversion/HtmlFileContext.h"
+#include "core/conversion/HtmlText.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/records/PageRecord.h"
+#include "core/model/records/SpecialLinkRecord.h"
 
 namespace quor {
 

@@ -1,7 +1,7 @@
 // TUVAconv.cpp: the converter base.
-#include "conversion/TUVAconv.h"
+#include "core/conversion/TUVAconv.h"
 
-#include "model/TUVAset.h"
+#include "core/model/TUVAset.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,16 +1,16 @@
 // TUVAtoHtml.cpp: export naming and the export driver.
-#include "conversion/TUVAtoHtml.h"
+#include "core/conversion/TUVAtoHtml.h"
 
-#include "base/Cp1252.h"
-#include "conversion/ExportFileWriter.h"
-#include "conversion/HtmlText.h"
-#include "model/HeaderLayout.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/UvaFileProbe.h"
-#include "model/links/QuorLink.h"
-#include "model/records/AddressLinkRecord.h"
+#include "core/base/Cp1252.h"
+#include "core/conversion/ExportFileWriter.h"
+#include "core/conversion/HtmlText.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/file/UvaFileProbe.h"
+#include "core/model/links/QuorLink.h"
+#include "core/model/records/AddressLinkRecord.h"
 
 #include <filesystem>
 #include <fstream>

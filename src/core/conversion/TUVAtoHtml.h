@@ -13,9 +13,9 @@
 // whole run. Every file is written through ExportFileWriter.
 #pragma once
 
-#include "conversion/ExportList.h"
-#include "conversion/HtmlFileContext.h"
-#include "conversion/TUVAconv.h"
+#include "core/conversion/ExportList.h"
+#include "core/conversion/HtmlFileContext.h"
+#include "core/conversion/TUVAconv.h"
 
 #include <cstdint>
 #include <string>

@@ -1,18 +1,18 @@
 // TUVAtoHtmlPage.cpp: the HTML converter's documents: page files and frame
 // documents with their head, generated scripts and frame sets, and redirect
 // pages.
-#include "composition/frames/TNonVisCornice.h"
-#include "conversion/HtmlBodyWriter.h"
-#include "conversion/HtmlText.h"
-#include "conversion/TUVAtoHtml.h"
-#include "model/HeaderLayout.h"
-#include "model/ObjectKind.h"
-#include "model/PageTextUpgrade.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/records/FrameMapRecord.h"
-#include "model/records/KeywordRecord.h"
-#include "model/records/PageRecord.h"
+#include "core/composition/frames/TNonVisCornice.h"
+#include "core/conversion/HtmlBodyWriter.h"
+#include "core/conversion/HtmlText.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/PageTextUpgrade.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/records/FrameMapRecord.h"
+#include "core/model/records/KeywordRecord.h"
+#include "core/model/records/PageRecord.h"
 
 namespace quor {
 

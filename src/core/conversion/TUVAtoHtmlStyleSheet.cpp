@@ -1,11 +1,11 @@
 // TUVAtoHtmlStyleSheet.cpp: the automatic style sheet: one DIV class and one
 // A class per paragraph style.
-#include "conversion/HtmlText.h"
-#include "conversion/TUVAtoHtml.h"
-#include "model/ObjectKind.h"
-#include "model/ParagraphStyle.h"
-#include "model/TUVAset.h"
-#include "model/Units.h"
+#include "core/conversion/HtmlText.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/model/TUVAset.h"
+#include "core/model/styles/Units.h"
 
 #include <array>
 #include <cmath>

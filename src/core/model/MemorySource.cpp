@@ -1,4 +1,4 @@
-#include "model/MemorySource.h"
+#include "core/model/MemorySource.h"
 
 #include <cstring>
 

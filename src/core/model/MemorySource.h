@@ -2,7 +2,7 @@
 // fuzzing, hypertexts received over the network).
 #pragma once
 
-#include "model/RandomAccessSource.h"
+#include "core/model/file/RandomAccessSource.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // ObjectContent.cpp: memory or lazily read blocks.
-#include "model/ObjectContent.h"
+#include "core/model/ObjectContent.h"
 
 namespace quor {
 

@@ -6,7 +6,7 @@
 // change through MutableBytes() turns the block into a plain memory block.
 #pragma once
 
-#include "model/IContentSource.h"
+#include "core/model/IContentSource.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 // ObjectRef.cpp: hexadecimal form of object references.
-#include "model/ObjectRef.h"
+#include "core/model/ObjectRef.h"
 
 namespace quor {
 

@@ -1,7 +1,7 @@
 // PageRefRewriter.cpp: scanning page markup for reference tags.
-#include "model/PageRefRewriter.h"
+#include "core/model/PageRefRewriter.h"
 
-#include "textengine/MarkupLexer.h"
+#include "core/markup/MarkupLexer.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 // Rewriting keeps the text length: a tag always has 8 digits.
 #pragma once
 
-#include "model/ObjectRef.h"
+#include "core/model/ObjectRef.h"
 
 #include <cstddef>
 #include <functional>

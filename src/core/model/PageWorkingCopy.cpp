@@ -1,11 +1,11 @@
 // PageWorkingCopy.cpp: opening a page for editing and storing it back.
-#include "model/PageWorkingCopy.h"
+#include "core/model/PageWorkingCopy.h"
 
-#include "model/HeaderLayout.h"
-#include "model/PageRefRewriter.h"
-#include "model/PageTextUpgrade.h"
-#include "model/TUVAset.h"
-#include "textengine/MarkupEntities.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/PageRefRewriter.h"
+#include "core/model/PageTextUpgrade.h"
+#include "core/model/TUVAset.h"
+#include "core/markup/MarkupEntities.h"
 
 #include <algorithm>
 

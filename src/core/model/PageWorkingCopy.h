@@ -12,8 +12,8 @@
 // objects are shown too but never stored.
 #pragma once
 
-#include "model/ObjectRef.h"
-#include "model/TUVAtesto.h"
+#include "core/model/ObjectRef.h"
+#include "core/model/TUVAtesto.h"
 
 #include <functional>
 #include <map>

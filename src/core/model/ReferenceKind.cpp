@@ -1,4 +1,4 @@
-#include "model/ReferenceKind.h"
+#include "core/model/ReferenceKind.h"
 
 #include <array>
 

@@ -1,18 +1,18 @@
 // TUVAoggetto.cpp: records, blocks and per-kind operations of objects.
-#include "model/TUVAoggetto.h"
+#include "core/model/TUVAoggetto.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "model/AnsiCase.h"
-#include "model/BackingFile.h"
-#include "model/HeaderLayout.h"
-#include "model/PageTextUpgrade.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/UvaFileProbe.h"
-#include "model/links/QuorLink.h"
-#include "model/records/EmbeddedName.h"
-#include "model/records/TableRecord.h"
+#include "core/base/ByteReader.h"
+#include "core/base/ByteWriter.h"
+#include "core/model/AnsiCase.h"
+#include "core/model/file/BackingFile.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/PageTextUpgrade.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/file/UvaFileProbe.h"
+#include "core/model/links/QuorLink.h"
+#include "core/model/records/EmbeddedName.h"
+#include "core/model/records/TableRecord.h"
 
 #include <algorithm>
 #include <cstring>

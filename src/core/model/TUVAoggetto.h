@@ -13,9 +13,9 @@
 // memory or a range of the document's backing file read on first use.
 #pragma once
 
-#include "model/ObjectContent.h"
-#include "model/ObjectKind.h"
-#include "model/ObjectRef.h"
+#include "core/model/ObjectContent.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/ObjectRef.h"
 
 #include <array>
 #include <cstdint>

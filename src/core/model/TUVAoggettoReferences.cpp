@@ -5,21 +5,21 @@
 // Field encodings differ by kind: some fields hold an ObjectRef, some the bare
 // index of a page or image. Image fields are matched in both forms; a page's
 // ObjectRef equals its index, so page fields compare directly.
-#include "model/HeaderLayout.h"
-#include "model/PageRefRewriter.h"
-#include "model/PageTextUpgrade.h"
-#include "model/ReferenceKind.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/TZuPropLoader.h"
-#include "model/records/ButtonRecord.h"
-#include "model/records/FormInputRecord.h"
-#include "model/records/LocalDbRecord.h"
-#include "model/records/MultimediaRecord.h"
-#include "model/records/PlacementRecord.h"
-#include "model/records/ShortObjectRecord.h"
-#include "model/records/SpecialLinkRecord.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/PageRefRewriter.h"
+#include "core/model/PageTextUpgrade.h"
+#include "core/model/ReferenceKind.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/TZuPropLoader.h"
+#include "core/model/records/ButtonRecord.h"
+#include "core/model/records/FormInputRecord.h"
+#include "core/model/records/LocalDbRecord.h"
+#include "core/model/records/MultimediaRecord.h"
+#include "core/model/records/PlacementRecord.h"
+#include "core/model/records/ShortObjectRecord.h"
+#include "core/model/records/SpecialLinkRecord.h"
 
 #include <set>
 #include <string_view>

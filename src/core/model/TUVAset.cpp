@@ -1,9 +1,9 @@
 // TUVAset.cpp: the document: lifecycle, header, object registry, styles.
-#include "model/TUVAset.h"
+#include "core/model/TUVAset.h"
 
-#include "model/AnsiCase.h"
-#include "model/TUVAtesto.h"
-#include "model/Units.h"
+#include "core/model/AnsiCase.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/styles/Units.h"
 
 #include <algorithm>
 #include <atomic>

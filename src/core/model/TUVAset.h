@@ -18,16 +18,16 @@
 //  - FireBeforeNew()/FireAfterNew() run the OnBeforeNew/OnAfterNew hooks.
 #pragma once
 
-#include "base/IMessages.h"
-#include "model/HeaderLayout.h"
-#include "model/FileError.h"
-#include "model/IContentSource.h"
-#include "model/LoadResult.h"
-#include "model/ObjectKind.h"
-#include "model/ObjectRef.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAundoIndiciList.h"
-#include "model/WorkingFolder.h"
+#include "core/base/IMessages.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/file/FileError.h"
+#include "core/model/IContentSource.h"
+#include "core/model/file/LoadResult.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/ObjectRef.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAundoIndiciList.h"
+#include "core/model/WorkingFolder.h"
 
 #include <array>
 #include <functional>

@@ -2,12 +2,12 @@
 // TUVAset::SaveToFile). The byte layout is read by UvaFileReader and written by
 // UvaFileWriter; this file holds the document side: messages, the backing file,
 // and the safe replacement of the target on save.
-#include "model/TUVAset.h"
+#include "core/model/TUVAset.h"
 
-#include "model/BackingFile.h"
-#include "model/OutputFile.h"
-#include "model/UvaFileReader.h"
-#include "model/UvaFileWriter.h"
+#include "core/model/file/BackingFile.h"
+#include "core/model/file/OutputFile.h"
+#include "core/model/file/UvaFileReader.h"
+#include "core/model/file/UvaFileWriter.h"
 
 #include <cerrno>
 #include <filesystem>

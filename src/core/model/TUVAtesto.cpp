@@ -1,9 +1,9 @@
 // TUVAtesto.cpp: page objects.
-#include "model/TUVAtesto.h"
+#include "core/model/TUVAtesto.h"
 
-#include "base/ByteReader.h"
-#include "model/HeaderLayout.h"
-#include "model/TUVAset.h"
+#include "core/base/ByteReader.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/TUVAset.h"
 
 namespace quor {
 

@@ -2,7 +2,7 @@
 // followed by a NUL byte) and, for a working copy, its localised objects.
 #pragma once
 
-#include "model/TUVAoggetto.h"
+#include "core/model/TUVAoggetto.h"
 
 #include <memory>
 #include <optional>

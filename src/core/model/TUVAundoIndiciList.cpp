@@ -1,5 +1,5 @@
 // TUVAundoIndiciList.cpp: numbered registry of controls.
-#include "model/TUVAundoIndiciList.h"
+#include "core/model/TUVAundoIndiciList.h"
 
 #include <algorithm>
 

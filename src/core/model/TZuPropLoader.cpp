@@ -1,8 +1,8 @@
-#include "model/TZuPropLoader.h"
+#include "core/model/TZuPropLoader.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "model/AnsiCase.h"
+#include "core/base/ByteReader.h"
+#include "core/base/ByteWriter.h"
+#include "core/model/AnsiCase.h"
 
 #include <algorithm>
 #include <cstdint>

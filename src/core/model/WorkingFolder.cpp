@@ -1,5 +1,5 @@
 // WorkingFolder.cpp: per-document temporary folder.
-#include "model/WorkingFolder.h"
+#include "core/model/WorkingFolder.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "shell/ExtensionSettings.h"
+#include "core/shell/ExtensionSettings.h"
 
-#include "shell/LocalizationText.h"
+#include "core/shell/LocalizationText.h"
 
 namespace quor {
 

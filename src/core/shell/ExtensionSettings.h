@@ -2,7 +2,7 @@
 // (key "ext\\" + extension: "nam", "comp", "appPath").
 #pragma once
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <string>
 

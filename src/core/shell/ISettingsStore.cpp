@@ -1,7 +1,7 @@
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
-#include "base/IMessages.h"
-#include "shell/LocalizationText.h"
+#include "core/base/IMessages.h"
+#include "core/shell/LocalizationText.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "shell/LocalizationCheck.h"
+#include "core/shell/LocalizationCheck.h"
 
 #include <array>
 #include <cctype>

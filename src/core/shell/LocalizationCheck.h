@@ -2,7 +2,7 @@
 // check that every key of a window's text names one of its components' properties.
 #pragma once
 
-#include "shell/LocalizationText.h"
+#include "core/shell/LocalizationText.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "shell/LocalizationText.h"
+#include "core/shell/LocalizationText.h"
 
 namespace quor {
 

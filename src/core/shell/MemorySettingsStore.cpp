@@ -1,6 +1,6 @@
-#include "shell/MemorySettingsStore.h"
+#include "core/shell/MemorySettingsStore.h"
 
-#include "shell/LocalizationText.h"
+#include "core/shell/LocalizationText.h"
 
 
 namespace quor {

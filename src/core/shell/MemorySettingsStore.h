@@ -2,7 +2,7 @@
 // file-backed store; for tests and for runs that must not touch the user's files.
 #pragma once
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <map>
 

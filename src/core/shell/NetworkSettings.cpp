@@ -1,4 +1,4 @@
-#include "shell/NetworkSettings.h"
+#include "core/shell/NetworkSettings.h"
 
 namespace quor {
 

@@ -3,7 +3,7 @@
 // password, which is kept only while "savePass" is on.
 #pragma once
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "shell/ProgramOptions.h"
+#include "core/shell/ProgramOptions.h"
 
-#include "shell/LocalizationText.h"
+#include "core/shell/LocalizationText.h"
 
 #include <algorithm>
 

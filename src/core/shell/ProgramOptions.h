@@ -2,7 +2,7 @@
 // their defaults, and written back.
 #pragma once
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <filesystem>
 #include <string>

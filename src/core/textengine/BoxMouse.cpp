@@ -1,5 +1,5 @@
 // BoxMouse.cpp: mouse logic of a text box.
-#include "textengine/BoxMouse.h"
+#include "core/textengine/BoxMouse.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // reported through the editor (IBoxView::SelectionChanged).
 #pragma once
 
-#include "textengine/TUVAboxEditor.h"
+#include "core/textengine/TUVAboxEditor.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
 // BoxNavigation.cpp: caret moves.
-#include "textengine/BoxNavigation.h"
+#include "core/textengine/BoxNavigation.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // 6 right, 7 up, 8 down); with an exit code the position is the old one.
 #pragma once
 
-#include "textengine/TCaretPos.h"
-#include "textengine/TUVAboxModel.h"
+#include "core/textengine/TCaretPos.h"
+#include "core/textengine/TUVAboxModel.h"
 
 namespace quor {
 

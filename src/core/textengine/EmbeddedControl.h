@@ -3,7 +3,7 @@
 // The composition layer implements these; the engine never owns a control.
 #pragma once
 
-#include "textengine/TUVAparag.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <cstdint>
 

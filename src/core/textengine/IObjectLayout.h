@@ -3,7 +3,7 @@
 // markup reader stored in the character records.
 #pragma once
 
-#include "textengine/TUVAparag.h"
+#include "core/textengine/TUVAparag.h"
 
 namespace quor {
 

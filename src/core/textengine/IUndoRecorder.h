@@ -2,7 +2,7 @@
 // it changes anything. The undo list implements it; tests record captions.
 #pragma once
 
-#include "textengine/TCaretPos.h"
+#include "core/textengine/TCaretPos.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // LineRuns.cpp: paint runs of a line.
-#include "textengine/LineRuns.h"
+#include "core/textengine/LineRuns.h"
 
-#include "textengine/ParagraphMeasurer.h"
+#include "core/textengine/ParagraphMeasurer.h"
 
 #include <algorithm>
 

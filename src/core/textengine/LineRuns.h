@@ -3,8 +3,8 @@
 // and the link value stays the same. Screen and printer paint from these.
 #pragma once
 
-#include "model/TMyFont.h"
-#include "textengine/TUVAparag.h"
+#include "core/model/styles/TMyFont.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 // MarkupReader.cpp: the markup parser. Every look at the data goes through
 // At(), which reads '\0' at and beyond the end of the markup, so no input can
 // make the reader touch memory outside it.
-#include "textengine/MarkupReader.h"
+#include "core/textengine/MarkupReader.h"
 
-#include "textengine/EmbeddedControl.h"
-#include "textengine/MarkupEntities.h"
-#include "textengine/MarkupLexer.h"
+#include "core/textengine/EmbeddedControl.h"
+#include "core/markup/MarkupEntities.h"
+#include "core/markup/MarkupLexer.h"
 
 #include <algorithm>
 

@@ -13,11 +13,11 @@
 // characters. The reader never looks beyond the end of the buffer.
 #pragma once
 
-#include "base/IFontMetrics.h"
-#include "base/IMessages.h"
-#include "model/ParagraphStyle.h"
-#include "textengine/MarkupLexer.h"
-#include "textengine/TUVAparag.h"
+#include "core/base/IFontMetrics.h"
+#include "core/base/IMessages.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/markup/MarkupLexer.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <cstddef>
 #include <cstdint>

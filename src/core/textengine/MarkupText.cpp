@@ -1,8 +1,8 @@
 // MarkupText.cpp: plain text through the markup reader, without measuring.
-#include "textengine/MarkupText.h"
+#include "core/textengine/MarkupText.h"
 
-#include "textengine/MarkupLexer.h"
-#include "textengine/MarkupReader.h"
+#include "core/markup/MarkupLexer.h"
+#include "core/textengine/MarkupReader.h"
 
 namespace quor {
 

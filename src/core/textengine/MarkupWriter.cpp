@@ -1,8 +1,9 @@
 // MarkupWriter.cpp: paragraph headers, run tags, links, objects and escaped text.
-#include "textengine/MarkupWriter.h"
+#include "core/textengine/MarkupWriter.h"
 
-#include "textengine/EmbeddedControl.h"
-#include "textengine/MarkupEntities.h"
+#include "core/textengine/EmbeddedControl.h"
+#include "core/markup/MarkupEntities.h"
+#include "core/markup/MarkupLexer.h"
 
 #include <algorithm>
 #include <vector>
@@ -234,12 +235,7 @@ void WriteParagraphImpl(const TUVAparag& par, std::string& out, MarkupWriteMode 
 
 std::string MarkupWriter::ColourHex(std::int32_t colour)
 {
-    const auto v = static_cast<std::uint32_t>(colour);
-    std::string s;
-    Hex(s, v & 0xFF, 2, "0123456789ABCDEF");
-    Hex(s, (v >> 8) & 0xFF, 2, "0123456789ABCDEF");
-    Hex(s, (v >> 16) & 0xFF, 2, "0123456789ABCDEF");
-    return s;
+    return MarkupLexer::ColourHex(colour);
 }
 
 void MarkupWriter::WriteParagraph(const TUVAparag& par, std::string& out, MarkupWriteMode mode, int end, int start)

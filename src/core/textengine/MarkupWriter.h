@@ -1,7 +1,7 @@
 // MarkupWriter.h: writes paragraphs as text markup (grammar in MarkupReader.h).
 #pragma once
 
-#include "textengine/TUVAparag.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <string>
 

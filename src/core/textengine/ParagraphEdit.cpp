@@ -1,5 +1,5 @@
 // ParagraphEdit.cpp: character surgery on paragraphs.
-#include "textengine/ParagraphEdit.h"
+#include "core/textengine/ParagraphEdit.h"
 
 #include <algorithm>
 #include <span>

@@ -4,7 +4,7 @@
 // record uses any more are dropped from their lists (objects are reported).
 #pragma once
 
-#include "textengine/TUVAparag.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <functional>
 #include <string>

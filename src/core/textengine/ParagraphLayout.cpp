@@ -1,6 +1,6 @@
 // ParagraphLayout.cpp: line breaking. Words are never split: a word wider than
 // the line overflows it and widens the box's needed width instead.
-#include "textengine/ParagraphLayout.h"
+#include "core/textengine/ParagraphLayout.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // so the screen and the printer lay out the same paragraph with their own metrics.
 #pragma once
 
-#include "textengine/IObjectLayout.h"
-#include "textengine/TUVAparag.h"
+#include "core/textengine/IObjectLayout.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // ParagraphMeasurer.cpp: per-character measuring of paragraphs.
-#include "textengine/ParagraphMeasurer.h"
+#include "core/textengine/ParagraphMeasurer.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,9 +3,9 @@
 // markup reader does while reading, so that editing can re-measure in place.
 #pragma once
 
-#include "base/IFontMetrics.h"
-#include "model/TMyFont.h"
-#include "textengine/TUVAparag.h"
+#include "core/base/IFontMetrics.h"
+#include "core/model/styles/TMyFont.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SelectionStream.cpp: writing and reading a text selection's private stream.
-#include "textengine/SelectionStream.h"
+#include "core/textengine/SelectionStream.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
+#include "core/base/ByteReader.h"
+#include "core/base/ByteWriter.h"
 
 namespace quor {
 

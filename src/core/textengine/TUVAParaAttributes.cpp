@@ -1,12 +1,12 @@
 // TUVAParaAttributes.cpp: paragraph attributes of the selected paragraphs.
-#include "textengine/TUVAParaAttributes.h"
+#include "core/textengine/TUVAParaAttributes.h"
 
-#include "model/AnsiCase.h"
-#include "model/ParagraphStyle.h"
-#include "model/TUVAParaStyle.h"
-#include "model/Units.h"
-#include "textengine/TUVATextAttributes.h"
-#include "textengine/TUVAboxEditor.h"
+#include "core/model/AnsiCase.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/model/styles/TUVAParaStyle.h"
+#include "core/model/styles/Units.h"
+#include "core/textengine/TUVATextAttributes.h"
+#include "core/textengine/TUVAboxEditor.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // TUVATextAttributes.cpp: character attributes of the selection.
-#include "textengine/TUVATextAttributes.h"
+#include "core/textengine/TUVATextAttributes.h"
 
-#include "model/ParagraphStyle.h"
-#include "textengine/ParagraphEdit.h"
-#include "textengine/TUVAParaAttributes.h"
-#include "textengine/TUVAboxEditor.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/textengine/ParagraphEdit.h"
+#include "core/textengine/TUVAParaAttributes.h"
+#include "core/textengine/TUVAboxEditor.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // name, size, style bits and position to the selection.
 #pragma once
 
-#include "model/TMyFont.h"
+#include "core/model/styles/TMyFont.h"
 
 #include <cstdint>
 #include <span>

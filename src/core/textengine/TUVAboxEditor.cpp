@@ -1,11 +1,11 @@
 // TUVAboxEditor.cpp: caret, selection and the text-changing commands.
-#include "textengine/TUVAboxEditor.h"
+#include "core/textengine/TUVAboxEditor.h"
 
-#include "textengine/MarkupReader.h"
-#include "textengine/MarkupWriter.h"
-#include "textengine/ParagraphEdit.h"
-#include "textengine/TUVAParaAttributes.h"
-#include "textengine/TUVATextAttributes.h"
+#include "core/textengine/MarkupReader.h"
+#include "core/textengine/MarkupWriter.h"
+#include "core/textengine/ParagraphEdit.h"
+#include "core/textengine/TUVAParaAttributes.h"
+#include "core/textengine/TUVATextAttributes.h"
 
 #include <algorithm>
 #include <span>

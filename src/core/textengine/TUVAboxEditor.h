@@ -5,10 +5,10 @@
 // a guard refuses a change that starts while another one is running.
 #pragma once
 
-#include "base/IMessages.h"
-#include "textengine/BoxNavigation.h"
-#include "textengine/IUndoRecorder.h"
-#include "textengine/TUVAboxModel.h"
+#include "core/base/IMessages.h"
+#include "core/textengine/BoxNavigation.h"
+#include "core/textengine/IUndoRecorder.h"
+#include "core/textengine/TUVAboxModel.h"
 
 #include <functional>
 #include <memory>

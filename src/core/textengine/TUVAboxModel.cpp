@@ -1,5 +1,5 @@
 // TUVAboxModel.cpp: box layout, paragraph placement, hit testing.
-#include "textengine/TUVAboxModel.h"
+#include "core/textengine/TUVAboxModel.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 // TUVAboxEditor.
 #pragma once
 
-#include "base/IFontMetrics.h"
-#include "textengine/IObjectLayout.h"
-#include "textengine/ParagraphLayout.h"
-#include "textengine/ParagraphMeasurer.h"
-#include "textengine/TCaretPos.h"
-#include "textengine/TUVAparag.h"
+#include "core/base/IFontMetrics.h"
+#include "core/textengine/IObjectLayout.h"
+#include "core/textengine/ParagraphLayout.h"
+#include "core/textengine/ParagraphMeasurer.h"
+#include "core/textengine/TCaretPos.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <cstdint>
 #include <string>

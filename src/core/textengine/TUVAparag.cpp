@@ -1,5 +1,5 @@
 // TUVAparag.cpp: paragraph data and its invariants.
-#include "textengine/TUVAparag.h"
+#include "core/textengine/TUVAparag.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 // - a record's object is -1 or an index into Objects(); such a position holds a space.
 #pragma once
 
-#include "model/TUVAParaStyle.h"
-#include "textengine/TCharRec.h"
-#include "textengine/TUVAline.h"
+#include "core/model/styles/TUVAParaStyle.h"
+#include "core/textengine/TCharRec.h"
+#include "core/textengine/TUVAline.h"
 
 #include <cstdint>
 #include <memory>

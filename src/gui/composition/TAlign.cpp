@@ -1,5 +1,5 @@
 // TAlign.cpp: side alignment of child controls.
-#include "composition/TAlign.h"
+#include "gui/composition/TAlign.h"
 
 #include <QVariant>
 #include <QWidget>

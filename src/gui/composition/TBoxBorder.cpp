@@ -1,5 +1,5 @@
 // TBoxBorder.cpp: one side of a selection outline.
-#include "composition/TBoxBorder.h"
+#include "gui/composition/TBoxBorder.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // 4 bottom): a one-pixel line drawn white, then black dotted over it.
 #pragma once
 
-#include "composition/TTransNoEventsControl.h"
+#include "gui/composition/TTransNoEventsControl.h"
 
 namespace quor {
 

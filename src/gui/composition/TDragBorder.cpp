@@ -1,7 +1,7 @@
 // TDragBorder.cpp: one selection handle.
-#include "composition/TDragBorder.h"
+#include "gui/composition/TDragBorder.h"
 
-#include "composition/TDragBorderGroup.h"
+#include "gui/composition/TDragBorderGroup.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // its target's bounds. In handle mode 2 pressing and dragging it resizes the target.
 #pragma once
 
-#include "composition/TZuTransCustomControl.h"
+#include "gui/composition/TZuTransCustomControl.h"
 
 namespace quor {
 

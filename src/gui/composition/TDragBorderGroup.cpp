@@ -1,9 +1,9 @@
 // TDragBorderGroup.cpp: handles and outline of one target.
-#include "composition/TDragBorderGroup.h"
+#include "gui/composition/TDragBorderGroup.h"
 
-#include "composition/TBoxBorder.h"
-#include "composition/TDragBorder.h"
-#include "composition/TInvertFeedback.h"
+#include "gui/composition/TBoxBorder.h"
+#include "gui/composition/TDragBorder.h"
+#include "gui/composition/TInvertFeedback.h"
 
 #include <QWidget>
 

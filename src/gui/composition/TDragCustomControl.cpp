@@ -1,7 +1,7 @@
 // TDragCustomControl.cpp: base of boxes and object controls with handles.
-#include "composition/TDragCustomControl.h"
+#include "gui/composition/TDragCustomControl.h"
 
-#include "composition/TDragBorderGroup.h"
+#include "gui/composition/TDragBorderGroup.h"
 
 #include <QFocusEvent>
 

@@ -6,7 +6,7 @@
 // controls never show handles or outlines.
 #pragma once
 
-#include "composition/TZuTransCustomControl.h"
+#include "gui/composition/TZuTransCustomControl.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
 // TInvertFeedback.cpp: inverted drag feedback.
-#include "composition/TInvertFeedback.h"
+#include "gui/composition/TInvertFeedback.h"
 
 #include <QPainter>
 

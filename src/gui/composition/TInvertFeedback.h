@@ -4,7 +4,7 @@
 // Showing it again at the old place restores the pixels, as an XOR pen does.
 #pragma once
 
-#include "composition/TTransNoEventsControl.h"
+#include "gui/composition/TTransNoEventsControl.h"
 
 namespace quor {
 

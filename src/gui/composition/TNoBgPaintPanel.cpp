@@ -1,5 +1,5 @@
 // TNoBgPaintPanel.cpp: caption panel of frames.
-#include "composition/TNoBgPaintPanel.h"
+#include "gui/composition/TNoBgPaintPanel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // TOutlLabel.cpp: outlined label.
-#include "composition/TOutlLabel.h"
+#include "gui/composition/TOutlLabel.h"
 
 #include <QPainter>
 

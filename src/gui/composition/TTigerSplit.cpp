@@ -1,5 +1,5 @@
 // TTigerSplit.cpp: striped creation bar.
-#include "composition/TTigerSplit.h"
+#include "gui/composition/TTigerSplit.h"
 
 #include <QPainter>
 

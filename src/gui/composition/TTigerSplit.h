@@ -3,7 +3,7 @@
 // with a shadow line one pixel further; TigerBevel adds a raised edge.
 #pragma once
 
-#include "composition/TWZuSplit.h"
+#include "gui/composition/TWZuSplit.h"
 
 namespace quor {
 

@@ -2,7 +2,7 @@
 // Tab and the arrows to the focus chain.
 #pragma once
 
-#include "composition/TZuTransCustomControl.h"
+#include "gui/composition/TZuTransCustomControl.h"
 
 namespace quor {
 

@@ -2,7 +2,7 @@
 // reacts to the mouse; presses pass through to what lies behind it.
 #pragma once
 
-#include "composition/TTransMouseControl.h"
+#include "gui/composition/TTransMouseControl.h"
 
 namespace quor {
 

@@ -1,5 +1,5 @@
 // TUVASplit.cpp: splitter between frames.
-#include "composition/TUVASplit.h"
+#include "gui/composition/TUVASplit.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // target that is not docked to a side.
 #pragma once
 
-#include "composition/TWZuSplit.h"
+#include "gui/composition/TWZuSplit.h"
 
 namespace quor {
 

@@ -1,7 +1,7 @@
 // TWZuSplit.cpp: splitter bar.
-#include "composition/TWZuSplit.h"
+#include "gui/composition/TWZuSplit.h"
 
-#include "composition/TInvertFeedback.h"
+#include "gui/composition/TInvertFeedback.h"
 
 #include <QMouseEvent>
 

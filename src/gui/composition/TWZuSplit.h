@@ -6,7 +6,7 @@
 // new width (vertical bars) or height (horizontal bars).
 #pragma once
 
-#include "composition/TAlign.h"
+#include "gui/composition/TAlign.h"
 
 #include <QFrame>
 #include <QPointer>

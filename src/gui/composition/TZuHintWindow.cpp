@@ -1,5 +1,5 @@
 // TZuHintWindow.cpp: framed hint window.
-#include "composition/TZuHintWindow.h"
+#include "gui/composition/TZuHintWindow.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 // TZuMarker.cpp: ruler marker.
-#include "composition/TZuMarker.h"
+#include "gui/composition/TZuMarker.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,9 +1,9 @@
 // TZuRuler.cpp: horizontal ruler with indent markers.
-#include "composition/TZuRuler.h"
+#include "gui/composition/TZuRuler.h"
 
-#include "composition/TInvertFeedback.h"
-#include "composition/TZuHintWindow.h"
-#include "model/Units.h"
+#include "gui/composition/TInvertFeedback.h"
+#include "gui/composition/TZuHintWindow.h"
+#include "core/model/styles/Units.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // start; Indent, MargLeft and MargRight are real numbers in UnitOfMeasure.
 #pragma once
 
-#include "composition/TZuMarker.h"
+#include "gui/composition/TZuMarker.h"
 
 #include <QFont>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 // TZuTransCustomControl.cpp: transparent control base.
-#include "composition/TZuTransCustomControl.h"
+#include "gui/composition/TZuTransCustomControl.h"
 
 namespace quor {
 

@@ -1,13 +1,13 @@
-#include "conversion/TFexp.h"
+#include "gui/conversion/TFexp.h"
 
-#include "base/Cp1252.h"
-#include "base/IMessages.h"
-#include "conversion/TFopzExp.h"
-#include "conversion/TUVAListHtmlToTx.h"
-#include "conversion/TUVAtoHtml.h"
-#include "model/TUVAset.h"
-#include "shell/AppSettings.h"
-#include "shell/LocalizedWindows.h"
+#include "core/base/Cp1252.h"
+#include "core/base/IMessages.h"
+#include "gui/conversion/TFopzExp.h"
+#include "gui/conversion/TUVAListHtmlToTx.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/TUVAset.h"
+#include "gui/shell/AppSettings.h"
+#include "gui/shell/LocalizedWindows.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // "exp\\" + format code.
 #pragma once
 
-#include "conversion/ExportSettings.h"
-#include "shell/QuorDialog.h"
+#include "core/conversion/ExportSettings.h"
+#include "gui/shell/QuorDialog.h"
 
 #include <string>
 

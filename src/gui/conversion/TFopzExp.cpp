@@ -1,9 +1,9 @@
-#include "conversion/TFopzExp.h"
+#include "gui/conversion/TFopzExp.h"
 
-#include "conversion/ExportSettings.h"
-#include "conversion/TUVAtoHtml.h"
-#include "shell/AppSettings.h"
-#include "shell/LocalizedWindows.h"
+#include "core/conversion/ExportSettings.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "gui/shell/AppSettings.h"
+#include "gui/shell/LocalizedWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

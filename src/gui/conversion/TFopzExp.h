@@ -3,7 +3,7 @@
 // the page-file extension. Accepting stores them under "htmlexp".
 #pragma once
 
-#include "shell/QuorDialog.h"
+#include "gui/shell/QuorDialog.h"
 
 class QCheckBox;
 class QComboBox;

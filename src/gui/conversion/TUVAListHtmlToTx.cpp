@@ -1,12 +1,12 @@
-#include "conversion/TUVAListHtmlToTx.h"
+#include "gui/conversion/TUVAListHtmlToTx.h"
 
-#include "base/Cp1252.h"
-#include "conversion/TUVAtoHtml.h"
-#include "model/ObjectContent.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
+#include "core/base/Cp1252.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/ObjectContent.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 // boxes; editing an item's title renames its object.
 #pragma once
 
-#include "model/ObjectRef.h"
+#include "core/model/ObjectRef.h"
 
 #include <QTreeWidget>
 

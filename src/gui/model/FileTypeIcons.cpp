@@ -1,4 +1,4 @@
-#include "model/FileTypeIcons.h"
+#include "gui/model/FileTypeIcons.h"
 
 #include <QFileIconProvider>
 #include <QMimeDatabase>

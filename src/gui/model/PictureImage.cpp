@@ -1,4 +1,4 @@
-#include "model/PictureImage.h"
+#include "gui/model/PictureImage.h"
 
 namespace quor {
 

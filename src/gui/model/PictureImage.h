@@ -1,7 +1,7 @@
 // PictureImage.h: a core picture as a QImage for the screen.
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <QImage>
 

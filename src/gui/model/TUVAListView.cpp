@@ -1,10 +1,10 @@
-#include "model/TUVAListView.h"
+#include "gui/model/TUVAListView.h"
 
-#include "base/Cp1252.h"
-#include "model/FileTypeIcons.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
-#include "model/tree/ObjectListing.h"
+#include "core/base/Cp1252.h"
+#include "gui/model/FileTypeIcons.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
+#include "core/model/tree/ObjectListing.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // pick, rename and delete objects. Items carry their object's ObjectRef.
 #pragma once
 
-#include "model/ObjectKind.h"
-#include "model/ObjectRef.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/ObjectRef.h"
 
 #include <QTreeWidget>
 

@@ -1,10 +1,10 @@
-#include "model/TUVAorderedTree.h"
+#include "gui/model/TUVAorderedTree.h"
 
-#include "base/Cp1252.h"
-#include "model/FileTypeIcons.h"
-#include "model/TUVAListView.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
+#include "core/base/Cp1252.h"
+#include "gui/model/FileTypeIcons.h"
+#include "gui/model/TUVAListView.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>

@@ -4,9 +4,9 @@
 // and the items are rebuilt from it; SaveTree stores the arrangement.
 #pragma once
 
-#include "model/ObjectKind.h"
-#include "model/ObjectRef.h"
-#include "model/tree/ChapterTree.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/ObjectRef.h"
+#include "core/model/tree/ChapterTree.h"
 
 #include <QTreeWidget>
 

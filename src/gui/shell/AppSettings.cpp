@@ -1,6 +1,6 @@
-#include "shell/AppSettings.h"
+#include "gui/shell/AppSettings.h"
 
-#include "shell/QtSettingsStore.h"
+#include "gui/shell/QtSettingsStore.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // AppSettings.h: the one settings store of the running program.
 #pragma once
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 namespace quor {
 

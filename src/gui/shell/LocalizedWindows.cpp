@@ -1,8 +1,8 @@
-#include "shell/LocalizedWindows.h"
+#include "gui/shell/LocalizedWindows.h"
 
-#include "shell/LocalizationCheck.h"
-#include "shell/TZuLanguager.h"
-#include "shell/TZuLanguagesStore.h"
+#include "core/shell/LocalizationCheck.h"
+#include "gui/shell/TZuLanguager.h"
+#include "gui/shell/TZuLanguagesStore.h"
 
 #include <memory>
 

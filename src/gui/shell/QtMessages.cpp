@@ -1,6 +1,6 @@
-#include "shell/QtMessages.h"
+#include "gui/shell/QtMessages.h"
 
-#include "shell/QuorText.h"
+#include "gui/shell/QuorText.h"
 
 #include <QMessageBox>
 

@@ -3,7 +3,7 @@
 // the two questions the application title.
 #pragma once
 
-#include "base/IMessages.h"
+#include "core/base/IMessages.h"
 
 namespace quor {
 

@@ -3,7 +3,7 @@
 // by its owner only, since it may hold saved passwords.
 #pragma once
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <QSettings>
 #include <QString>

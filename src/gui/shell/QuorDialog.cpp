@@ -1,9 +1,9 @@
-#include "shell/QuorDialog.h"
+#include "gui/shell/QuorDialog.h"
 
-#include "shell/AppSettings.h"
-#include "shell/TZuLanguager.h"
-#include "shell/TZuLanguagesStore.h"
-#include "shell/WindowPlacement.h"
+#include "gui/shell/AppSettings.h"
+#include "gui/shell/TZuLanguager.h"
+#include "gui/shell/TZuLanguagesStore.h"
+#include "gui/shell/WindowPlacement.h"
 
 namespace quor {
 

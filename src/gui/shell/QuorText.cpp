@@ -1,6 +1,6 @@
-#include "shell/QuorText.h"
+#include "gui/shell/QuorText.h"
 
-#include "base/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 namespace quor {
 

@@ -1,6 +1,6 @@
-#include "shell/TFabout.h"
+#include "gui/shell/TFabout.h"
 
-#include "shell/LocalizedWindows.h"
+#include "gui/shell/LocalizedWindows.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // waiting as the splash at start when the tip window is turned off.
 #pragma once
 
-#include "shell/QuorDialog.h"
+#include "gui/shell/QuorDialog.h"
 
 namespace quor {
 

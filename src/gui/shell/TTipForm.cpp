@@ -1,8 +1,8 @@
-#include "shell/TTipForm.h"
+#include "gui/shell/TTipForm.h"
 
-#include "shell/AppSettings.h"
-#include "shell/LocalizedWindows.h"
-#include "shell/TZuLanguagesStore.h"
+#include "gui/shell/AppSettings.h"
+#include "gui/shell/LocalizedWindows.h"
+#include "gui/shell/TZuLanguagesStore.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // drawn at random from the caller's list, the show-at-start box, Next and Close.
 #pragma once
 
-#include "shell/QuorDialog.h"
+#include "gui/shell/QuorDialog.h"
 
 #include <QStringList>
 

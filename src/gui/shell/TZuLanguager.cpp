@@ -1,7 +1,7 @@
-#include "shell/TZuLanguager.h"
+#include "gui/shell/TZuLanguager.h"
 
-#include "shell/ISettingsStore.h"
-#include "shell/QuorText.h"
+#include "core/shell/ISettingsStore.h"
+#include "gui/shell/QuorText.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -16,8 +16,8 @@
 // localisable property; a QStringList property is read as a string list.
 #pragma once
 
-#include "shell/LocalizationCheck.h"
-#include "shell/LocalizationText.h"
+#include "core/shell/LocalizationCheck.h"
+#include "core/shell/LocalizationText.h"
 
 #include <QObject>
 #include <QPointer>

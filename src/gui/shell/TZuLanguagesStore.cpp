@@ -1,6 +1,6 @@
-#include "shell/TZuLanguagesStore.h"
+#include "gui/shell/TZuLanguagesStore.h"
 
-#include "base/Cp1252.h"
+#include "core/base/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/WindowPlacement.h"
+#include "gui/shell/WindowPlacement.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 // "forms\\" + the window's name, restored when it is first shown.
 #pragma once
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <QPointer>
 #include <QWidget>

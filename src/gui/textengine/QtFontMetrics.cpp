@@ -1,8 +1,8 @@
 // QtFontMetrics.cpp: screen font metrics.
-#include "textengine/QtFontMetrics.h"
+#include "gui/textengine/QtFontMetrics.h"
 
-#include "base/Cp1252.h"
-#include "model/Units.h"
+#include "core/base/Cp1252.h"
+#include "core/model/styles/Units.h"
 
 #include <climits>
 #include <cmath>

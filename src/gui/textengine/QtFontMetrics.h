@@ -7,7 +7,7 @@
 // (what pair measuring asks for) per font too, since layout measures a lot.
 #pragma once
 
-#include "base/IFontMetrics.h"
+#include "core/base/IFontMetrics.h"
 
 #include <QFont>
 #include <QFontMetricsF>

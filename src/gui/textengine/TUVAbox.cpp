@@ -1,18 +1,18 @@
 // TUVAbox.cpp: the text box widget: painting, caret, keys, mouse, drops.
-#include "textengine/TUVAbox.h"
+#include "gui/textengine/TUVAbox.h"
 
-#include "base/Cp1252.h"
-#include "textengine/EmbeddedControl.h"
-#include "textengine/LineRuns.h"
-#include "textengine/MarkupReader.h"
-#include "textengine/MarkupWriter.h"
-#include "textengine/ParagraphLayout.h"
-#include "textengine/ParagraphMeasurer.h"
-#include "textengine/QtFontMetrics.h"
-#include "textengine/TUVATextAttributes.h"
-#include "textengine/TUVAcursor.h"
-#include "textengine/SelectionStream.h"
-#include "textengine/WinColour.h"
+#include "core/base/Cp1252.h"
+#include "core/textengine/EmbeddedControl.h"
+#include "core/textengine/LineRuns.h"
+#include "core/textengine/MarkupReader.h"
+#include "core/textengine/MarkupWriter.h"
+#include "core/textengine/ParagraphLayout.h"
+#include "core/textengine/ParagraphMeasurer.h"
+#include "gui/textengine/QtFontMetrics.h"
+#include "core/textengine/TUVATextAttributes.h"
+#include "gui/textengine/TUVAcursor.h"
+#include "core/textengine/SelectionStream.h"
+#include "gui/textengine/WinColour.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

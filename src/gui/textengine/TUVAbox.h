@@ -6,11 +6,11 @@
 // the host (the frame set) through ITextBoxHost.
 #pragma once
 
-#include "composition/TDragCustomControl.h"
-#include "textengine/BoxMouse.h"
-#include "textengine/ITextBoxHost.h"
-#include "textengine/TUVAboxEditor.h"
-#include "textengine/TUVAboxModel.h"
+#include "gui/composition/TDragCustomControl.h"
+#include "core/textengine/BoxMouse.h"
+#include "gui/textengine/ITextBoxHost.h"
+#include "core/textengine/TUVAboxEditor.h"
+#include "core/textengine/TUVAboxModel.h"
 
 #include <QPixmap>
 #include <QPointer>

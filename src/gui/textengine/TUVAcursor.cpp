@@ -1,5 +1,5 @@
 // TUVAcursor.cpp: blinking caret.
-#include "textengine/TUVAcursor.h"
+#include "gui/textengine/TUVAcursor.h"
 
 #include <QCoreApplication>
 #include <QPainter>

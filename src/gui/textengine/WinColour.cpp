@@ -1,5 +1,5 @@
 // WinColour.cpp: document colours on screen.
-#include "textengine/WinColour.h"
+#include "gui/textengine/WinColour.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,5 +1,5 @@
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
+#include "core/base/ByteReader.h"
+#include "core/base/ByteWriter.h"
 
 #include <gtest/gtest.h>
 

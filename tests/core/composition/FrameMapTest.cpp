@@ -1,7 +1,7 @@
 // Frame records, frame maps, layout files and the frame-set HTML text.
-#include "composition/frames/FrameLayoutFile.h"
-#include "composition/frames/FrameRecord.h"
-#include "composition/frames/TNonVisCornice.h"
+#include "core/composition/frames/FrameLayoutFile.h"
+#include "core/composition/frames/FrameRecord.h"
+#include "core/composition/frames/TNonVisCornice.h"
 
 #include <gtest/gtest.h>
 

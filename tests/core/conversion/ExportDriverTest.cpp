@@ -2,7 +2,7 @@
 // files, in which phases, each once; safety of names; failures reported.
 #include "HtmlExportFixture.h"
 
-#include "model/HeaderLayout.h"
+#include "core/model/HeaderLayout.h"
 
 namespace quor::testing {
 namespace {

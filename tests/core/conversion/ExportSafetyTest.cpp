@@ -3,7 +3,7 @@
 // after one question; and a write that fails leaves nothing half written.
 #include "HtmlExportFixture.h"
 
-#include "model/OutputFile.h"
+#include "core/model/file/OutputFile.h"
 
 #include <sys/stat.h>
 

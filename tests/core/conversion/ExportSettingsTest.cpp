@@ -1,8 +1,8 @@
 // The export choices kept in the settings: HTML options read at start, the
 // export dialog's values per format, and the format a proposed name selects.
-#include "conversion/ExportSettings.h"
-#include "conversion/TUVAtoHtml.h"
-#include "shell/MemorySettingsStore.h"
+#include "core/conversion/ExportSettings.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/shell/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 

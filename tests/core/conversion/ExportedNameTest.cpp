@@ -2,8 +2,8 @@
 // names taken from the document to safe base names.
 #include "HtmlExportFixture.h"
 
-#include "conversion/HtmlText.h"
-#include "model/HeaderLayout.h"
+#include "core/conversion/HtmlText.h"
+#include "core/model/HeaderLayout.h"
 
 namespace quor::testing {
 namespace {

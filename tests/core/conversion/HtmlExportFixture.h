@@ -2,15 +2,15 @@
 // tests, and helpers to read what the converter writes.
 #pragma once
 
-#include "base/RecordingMessages.h"
-#include "conversion/HtmlBodyWriter.h"
-#include "conversion/TUVAtoHtml.h"
-#include "model/ObjectKind.h"
-#include "model/ParagraphStyle.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/records/PageRecord.h"
-#include "model/records/TableRecord.h"
+#include "core/base/RecordingMessages.h"
+#include "core/conversion/HtmlBodyWriter.h"
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/records/PageRecord.h"
+#include "core/model/records/TableRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // that is not hex) exports with the text and fonts the editor shows.
 #include "HtmlExportFixture.h"
 
-#include "textengine/MarkupText.h"
+#include "core/textengine/MarkupText.h"
 
 namespace quor::testing {
 namespace {

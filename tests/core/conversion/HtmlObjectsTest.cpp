@@ -3,9 +3,9 @@
 // special links.
 #include "HtmlExportFixture.h"
 
-#include "conversion/SpecialLinkHtml.h"
-#include "model/records/SpecialLinkRecord.h"
-#include "model/records/TableRecord.h"
+#include "core/conversion/SpecialLinkHtml.h"
+#include "core/model/records/SpecialLinkRecord.h"
+#include "core/model/records/TableRecord.h"
 
 namespace quor::testing {
 namespace {

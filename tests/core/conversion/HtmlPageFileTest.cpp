@@ -2,8 +2,8 @@
 // style sheet.
 #include "HtmlExportFixture.h"
 
-#include "composition/frames/TNonVisCornice.h"
-#include "model/HeaderLayout.h"
+#include "core/composition/frames/TNonVisCornice.h"
+#include "core/model/HeaderLayout.h"
 
 namespace quor::testing {
 namespace {

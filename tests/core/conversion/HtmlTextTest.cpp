@@ -1,5 +1,5 @@
 // HtmlTextTest.cpp: escaping of text where it lands in HTML.
-#include "conversion/HtmlText.h"
+#include "core/conversion/HtmlText.h"
 
 #include <gtest/gtest.h>
 

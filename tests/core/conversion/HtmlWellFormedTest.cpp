@@ -5,7 +5,7 @@
 // is installed.
 #include "HtmlExportFixture.h"
 
-#include "model/HeaderLayout.h"
+#include "core/model/HeaderLayout.h"
 
 #include <array>
 #include <cctype>

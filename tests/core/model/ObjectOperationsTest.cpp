@@ -1,12 +1,12 @@
 // Object operations that reach beyond the record: unique file names, exported
 // HTML names, replacing an image, links into other hypertexts, version-1 page
 // text, the table content length, and loading by assigning the file name.
-#include "base/ByteWriter.h"
-#include "base/RecordingMessages.h"
-#include "model/PageRefRewriter.h"
-#include "model/PageWorkingCopy.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
+#include "core/base/ByteWriter.h"
+#include "core/base/RecordingMessages.h"
+#include "core/model/PageRefRewriter.h"
+#include "core/model/PageWorkingCopy.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

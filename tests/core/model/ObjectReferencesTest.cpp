@@ -1,12 +1,12 @@
 // Where objects refer to each other (the usage report before a deletion) and
 // the removal of those references when the object is deleted.
-#include "base/ByteWriter.h"
-#include "model/HeaderLayout.h"
-#include "model/PageRefRewriter.h"
-#include "model/ReferenceKind.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/TZuPropLoader.h"
+#include "core/base/ByteWriter.h"
+#include "core/model/HeaderLayout.h"
+#include "core/model/PageRefRewriter.h"
+#include "core/model/ReferenceKind.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/TZuPropLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reference tags in page markup, and pages copied out for editing and stored back.
-#include "model/PageRefRewriter.h"
-#include "model/PageWorkingCopy.h"
-#include "model/TUVAset.h"
+#include "core/model/PageRefRewriter.h"
+#include "core/model/PageWorkingCopy.h"
+#include "core/model/TUVAset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Objects: cleared records, life states, names, blocks, equality, transfer record.
-#include "base/ByteReader.h"
-#include "base/RecordingMessages.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
+#include "core/base/ByteReader.h"
+#include "core/base/RecordingMessages.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Document lifecycle, header of a new document, object registry and styles.
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/AnsiCase.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/AnsiCase.h"
 
 #include <gtest/gtest.h>
 

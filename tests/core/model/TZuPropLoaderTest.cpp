@@ -1,7 +1,7 @@
 // Properties of custom objects: the definitions of a prototype and the values
 // of an instance.
-#include "base/ByteWriter.h"
-#include "model/TZuPropLoader.h"
+#include "core/base/ByteWriter.h"
+#include "core/model/TZuPropLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "shell/LocalizationCheck.h"
-#include "shell/LocalizationText.h"
+#include "core/shell/LocalizationCheck.h"
+#include "core/shell/LocalizationText.h"
 
 #include <gtest/gtest.h>
 

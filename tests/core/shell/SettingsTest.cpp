@@ -1,8 +1,8 @@
-#include "base/RecordingMessages.h"
-#include "shell/ExtensionSettings.h"
-#include "shell/MemorySettingsStore.h"
-#include "shell/NetworkSettings.h"
-#include "shell/ProgramOptions.h"
+#include "core/base/RecordingMessages.h"
+#include "core/shell/ExtensionSettings.h"
+#include "core/shell/MemorySettingsStore.h"
+#include "core/shell/NetworkSettings.h"
+#include "core/shell/ProgramOptions.h"
 
 #include <gtest/gtest.h>
 

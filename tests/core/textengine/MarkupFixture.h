@@ -1,10 +1,10 @@
 // MarkupFixture.h: styles, metrics and a small control registry for markup tests.
 #pragma once
 
-#include "base/RecordingMessages.h"
-#include "textengine/EmbeddedControl.h"
-#include "textengine/MarkupReader.h"
-#include "textengine/MarkupWriter.h"
+#include "core/base/RecordingMessages.h"
+#include "core/textengine/EmbeddedControl.h"
+#include "core/textengine/MarkupReader.h"
+#include "core/textengine/MarkupWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // tables, skipped blocks, measuring and damaged input.
 #include "MarkupFixture.h"
 
-#include "model/Units.h"
+#include "core/model/styles/Units.h"
 
 namespace quor::test {
 namespace {

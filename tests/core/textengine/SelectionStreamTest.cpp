@@ -1,6 +1,6 @@
 // The private stream a text selection travels in: written with empty object
 // blocks, read back to its markup; anything else is refused, never overrun.
-#include "textengine/SelectionStream.h"
+#include "core/textengine/SelectionStream.h"
 
 #include <gtest/gtest.h>
 

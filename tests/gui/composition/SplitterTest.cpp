@@ -1,10 +1,10 @@
 // Splitter bars: dragging against each side, limits, refusal of undocked
 // targets, and the stripes of creation bars.
-#include "composition/GuiEvents.h"
-#include "composition/TAlign.h"
-#include "composition/TTigerSplit.h"
-#include "composition/TUVASplit.h"
-#include "composition/TWZuSplit.h"
+#include "GuiEvents.h"
+#include "gui/composition/TAlign.h"
+#include "gui/composition/TTigerSplit.h"
+#include "gui/composition/TUVASplit.h"
+#include "gui/composition/TWZuSplit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Selection handles: resize geometry, a real handle drag, and selection on focus.
-#include "composition/GuiEvents.h"
-#include "composition/TBoxBorder.h"
-#include "composition/TDragBorder.h"
-#include "composition/TDragBorderGroup.h"
-#include "composition/TDragCustomControl.h"
+#include "GuiEvents.h"
+#include "gui/composition/TBoxBorder.h"
+#include "gui/composition/TDragBorder.h"
+#include "gui/composition/TDragBorderGroup.h"
+#include "gui/composition/TDragCustomControl.h"
 
 #include <QApplication>
 #include <QLineEdit>

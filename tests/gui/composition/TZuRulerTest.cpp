@@ -1,8 +1,8 @@
 // The ruler: marker drags and the values they give, limits, unit changes,
 // events and the drag hint.
-#include "composition/GuiEvents.h"
-#include "composition/TInvertFeedback.h"
-#include "composition/TZuRuler.h"
+#include "GuiEvents.h"
+#include "gui/composition/TInvertFeedback.h"
+#include "gui/composition/TZuRuler.h"
 
 #include <gtest/gtest.h>
 

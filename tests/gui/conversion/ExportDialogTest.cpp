@@ -3,13 +3,13 @@
 // export command.
 #include "../../core/conversion/HtmlExportFixture.h"
 
-#include "conversion/ExportSettings.h"
-#include "conversion/TFexp.h"
-#include "conversion/TFopzExp.h"
-#include "conversion/TUVAListHtmlToTx.h"
-#include "mainwindow/MainWindowFixture.h"
-#include "shell/AppSettings.h"
-#include "shell/MemorySettingsStore.h"
+#include "core/conversion/ExportSettings.h"
+#include "gui/conversion/TFexp.h"
+#include "gui/conversion/TFopzExp.h"
+#include "gui/conversion/TUVAListHtmlToTx.h"
+#include "../shell/main/MainWindowFixture.h"
+#include "gui/shell/AppSettings.h"
+#include "core/shell/MemorySettingsStore.h"
 
 #include <QAction>
 #include <QCheckBox>

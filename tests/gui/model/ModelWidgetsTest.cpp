@@ -1,10 +1,10 @@
 // The object list, the chapter tree widget and pictures on screen.
-#include "model/PictureImage.h"
-#include "model/TUVAListView.h"
-#include "model/TUVAorderedTree.h"
+#include "gui/model/PictureImage.h"
+#include "gui/model/TUVAListView.h"
+#include "gui/model/TUVAorderedTree.h"
 
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
 
 #include <QKeyEvent>
 #include <QTest>

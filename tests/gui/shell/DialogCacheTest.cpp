@@ -1,4 +1,4 @@
-#include "shell/DialogCache.h"
+#include "gui/shell/DialogCache.h"
 
 #include <QCoreApplication>
 #include <QDialog>

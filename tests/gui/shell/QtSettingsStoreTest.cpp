@@ -1,6 +1,6 @@
-#include "shell/NetworkSettings.h"
-#include "shell/ProgramOptions.h"
-#include "shell/QtSettingsStore.h"
+#include "core/shell/NetworkSettings.h"
+#include "core/shell/ProgramOptions.h"
+#include "gui/shell/QtSettingsStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

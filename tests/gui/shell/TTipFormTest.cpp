@@ -1,10 +1,10 @@
-#include "shell/LocalizedWindows.h"
-#include "shell/MemorySettingsStore.h"
-#include "shell/AppSettings.h"
-#include "shell/TFabout.h"
-#include "shell/TTipForm.h"
-#include "shell/TZuLanguager.h"
-#include "shell/TZuLanguagesStore.h"
+#include "gui/shell/LocalizedWindows.h"
+#include "core/shell/MemorySettingsStore.h"
+#include "gui/shell/AppSettings.h"
+#include "gui/shell/TFabout.h"
+#include "gui/shell/TTipForm.h"
+#include "gui/shell/TZuLanguager.h"
+#include "gui/shell/TZuLanguagesStore.h"
 
 #include <QCheckBox>
 #include <QLabel>

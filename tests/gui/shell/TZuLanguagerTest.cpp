@@ -1,5 +1,5 @@
-#include "shell/LocalizedWindows.h"
-#include "shell/TZuLanguager.h"
+#include "gui/shell/LocalizedWindows.h"
+#include "gui/shell/TZuLanguager.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // records what the box reports and an undo log that records the captions.
 #pragma once
 
-#include "composition/GuiEvents.h"
-#include "textengine/ITextBoxHost.h"
-#include "textengine/TUVAbox.h"
+#include "../composition/GuiEvents.h"
+#include "gui/textengine/ITextBoxHost.h"
+#include "gui/textengine/TUVAbox.h"
 
-#include "base/RecordingMessages.h"
-#include "model/ParagraphStyle.h"
+#include "core/base/RecordingMessages.h"
+#include "core/model/styles/ParagraphStyle.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Screen metrics: the document's faces resolve to the Liberation faces, sizes
 // follow the pixels per inch, and measures are cached per font.
-#include "textengine/QtFontMetrics.h"
+#include "gui/textengine/QtFontMetrics.h"
 
 #include <QFontInfo>
 

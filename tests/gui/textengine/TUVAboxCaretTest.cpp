@@ -1,8 +1,8 @@
 // The caret: blinking on the shared 500 ms timer in the focused box only,
 // solid after typing, and drawn by inverting the pixels under it.
-#include "textengine/BoxFixture.h"
+#include "BoxFixture.h"
 
-#include "textengine/TUVAcursor.h"
+#include "gui/textengine/TUVAcursor.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

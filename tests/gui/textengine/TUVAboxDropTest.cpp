@@ -1,9 +1,9 @@
 // Drops on a box: files go to the host (hypertext files only while browsing),
 // text is inserted at the drop point; text dragged from a box keeps its
 // formatting, and a move takes it out of its source.
-#include "textengine/BoxFixture.h"
+#include "BoxFixture.h"
 
-#include "textengine/MarkupText.h"
+#include "core/textengine/MarkupText.h"
 
 #include <QClipboard>
 #include <QMimeData>

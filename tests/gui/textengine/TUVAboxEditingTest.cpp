@@ -1,10 +1,10 @@
 // Editing through the widget: keys and mouse reach the core editor, and the
 // paragraphs it holds afterwards are what was typed, deleted and formatted.
-#include "textengine/BoxFixture.h"
+#include "BoxFixture.h"
 
-#include "textengine/TUVAcursor.h"
+#include "gui/textengine/TUVAcursor.h"
 
-#include "textengine/MarkupText.h"
+#include "core/textengine/MarkupText.h"
 
 #include <QKeyEvent>
 

@@ -1,8 +1,8 @@
 // Painting: what the markup says shows where layout put it.
-#include "textengine/BoxFixture.h"
+#include "BoxFixture.h"
 
-#include "textengine/QtFontMetrics.h"
-#include "textengine/TUVAcursor.h"
+#include "gui/textengine/QtFontMetrics.h"
+#include "gui/textengine/TUVAcursor.h"
 
 #include <QPainter>
 

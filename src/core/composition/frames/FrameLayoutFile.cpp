@@ -1,7 +1,7 @@
 // FrameLayoutFile.cpp: reading and writing ".frm" files.
-#include "composition/frames/FrameLayoutFile.h"
+#include "core/composition/frames/FrameLayoutFile.h"
 
-#include "base/ByteReader.h"
+#include "core/base/ByteReader.h"
 
 #include <fstream>
 #include <iterator>

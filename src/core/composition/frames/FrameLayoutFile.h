@@ -2,7 +2,7 @@
 // i32 record size (58 when written), then the frame records depth first.
 #pragma once
 
-#include "composition/frames/TNonVisCornice.h"
+#include "core/composition/frames/TNonVisCornice.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 // FrameRecord.cpp: reading and writing the 58-byte frame record.
-#include "composition/frames/FrameRecord.h"
+#include "core/composition/frames/FrameRecord.h"
 
 #include <cstdio>
 

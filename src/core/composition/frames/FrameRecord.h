@@ -25,7 +25,7 @@
 // |  57 | u8    | size kind: 0 percent, 1 pixels, 2 the rest ("*")             |
 #pragma once
 
-#include "base/ByteWriter.h"
+#include "core/base/ByteWriter.h"
 
 #include <cstdint>
 #include <span>

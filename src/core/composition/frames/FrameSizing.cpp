@@ -1,5 +1,5 @@
 // FrameSizing.cpp: sharing a split frame's length among its children.
-#include "composition/frames/FrameSizing.h"
+#include "core/composition/frames/FrameSizing.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // TNonVisCornice.cpp: frame map reading and writing, frame-set HTML.
-#include "composition/frames/TNonVisCornice.h"
+#include "core/composition/frames/TNonVisCornice.h"
 
-#include "model/ObjectRef.h"
+#include "core/model/ObjectRef.h"
 
 namespace quor {
 

@@ -4,8 +4,8 @@
 // its frame controls from it and the web export writes the frame-set text.
 #pragma once
 
-#include "base/ByteWriter.h"
-#include "composition/frames/FrameRecord.h"
+#include "core/base/ByteWriter.h"
+#include "core/composition/frames/FrameRecord.h"
 
 #include <cstdint>
 #include <functional>

@@ -12,8 +12,8 @@
 #include "core/model/records/PlacementRecord.h"
 #include "core/model/records/ShortObjectRecord.h"
 #include "core/model/records/TableRecord.h"
-#include "core/textengine/MarkupEntities.h"
-#include "core/textengine/MarkupLexer.h"
+#include "core/markup/MarkupEntities.h"
+#include "core/markup/MarkupLexer.h"
 
 #include <algorithm>
 #include <array>

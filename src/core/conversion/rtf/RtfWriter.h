@@ -17,8 +17,8 @@
 // the writer's resolution.
 #pragma once
 
-#include "core/model/ParagraphStyle.h"
-#include "core/model/TMyFont.h"
+#include "core/model/styles/ParagraphStyle.h"
+#include "core/model/styles/TMyFont.h"
 
 #include <cstdint>
 #include <ctime>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "core/conversion/rtf/TRtfState.h"
-#include "core/model/ParagraphStyle.h"
+#include "core/model/styles/ParagraphStyle.h"
 
 #include <cstdint>
 #include <string>

@@ -16,7 +16,7 @@
 #include "core/model/records/PlacementRecord.h"
 #include "core/model/records/ShortObjectRecord.h"
 #include "core/model/records/TableRecord.h"
-#include "core/textengine/MarkupEntities.h"
+#include "core/markup/MarkupEntities.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/conversion/rtf/RtfScanner.h"
 #include "core/conversion/rtf/TRtfHeader.h"
 #include "core/model/AnsiCase.h"
-#include "core/textengine/MarkupEntities.h"
+#include "core/markup/MarkupEntities.h"
 
 #include <algorithm>
 #include <array>

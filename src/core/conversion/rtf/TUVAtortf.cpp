@@ -11,11 +11,11 @@
 #include "core/model/HeaderLayout.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/ObjectRef.h"
-#include "core/model/OutputFile.h"
+#include "core/model/file/OutputFile.h"
 #include "core/model/PageTextUpgrade.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
-#include "core/model/Units.h"
+#include "core/model/styles/Units.h"
 #include "core/model/records/PageRecord.h"
 
 #include <chrono>

@@ -6,8 +6,8 @@
 #include "core/model/TUVAoggetto.h"
 #include "core/model/records/ShortObjectRecord.h"
 #include "core/model/records/TableRecord.h"
-#include "core/textengine/MarkupEntities.h"
-#include "core/textengine/MarkupLexer.h"
+#include "core/markup/MarkupEntities.h"
+#include "core/markup/MarkupLexer.h"
 
 namespace quor {
 

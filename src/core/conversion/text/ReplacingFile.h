@@ -4,7 +4,7 @@
 // and never destroys the file it was to replace.
 #pragma once
 
-#include "core/model/OutputFile.h"
+#include "core/model/file/OutputFile.h"
 
 #include <string>
 #include <string_view>

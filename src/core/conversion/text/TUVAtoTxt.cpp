@@ -10,11 +10,11 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/ObjectRef.h"
 #include "core/model/PageTextUpgrade.h"
-#include "core/model/ParagraphStyle.h"
+#include "core/model/styles/ParagraphStyle.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
 #include "core/model/records/ShortObjectRecord.h"
-#include "core/textengine/MarkupEntities.h"
+#include "core/markup/MarkupEntities.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "model/links/AddressKind.h"
+#include "core/model/links/AddressKind.h"
 
 namespace quor::links {
 

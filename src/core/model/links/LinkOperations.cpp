@@ -1,16 +1,16 @@
-#include "model/links/LinkOperations.h"
+#include "core/model/links/LinkOperations.h"
 
-#include "model/ObjectKind.h"
-#include "model/PageRefRewriter.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/links/AddressKind.h"
-#include "model/records/AddressLinkRecord.h"
-#include "model/records/ButtonRecord.h"
-#include "model/records/PlacementRecord.h"
-#include "model/records/ShortObjectRecord.h"
-#include "model/records/SpecialLinkRecord.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/PageRefRewriter.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/links/AddressKind.h"
+#include "core/model/records/AddressLinkRecord.h"
+#include "core/model/records/ButtonRecord.h"
+#include "core/model/records/PlacementRecord.h"
+#include "core/model/records/ShortObjectRecord.h"
+#include "core/model/records/SpecialLinkRecord.h"
 
 #include <algorithm>
 #include <optional>

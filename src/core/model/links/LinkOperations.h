@@ -3,7 +3,7 @@
 // links resolved to the pages they name.
 #pragma once
 
-#include "model/links/QuorLink.h"
+#include "core/model/links/QuorLink.h"
 
 #include <memory>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "model/links/QuorLink.h"
+#include "core/model/links/QuorLink.h"
 
 #include <filesystem>
 #include <system_error>

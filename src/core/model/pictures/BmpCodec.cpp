@@ -1,7 +1,7 @@
-#include "model/pictures/BmpCodec.h"
+#include "core/model/pictures/BmpCodec.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
+#include "core/base/ByteReader.h"
+#include "core/base/ByteWriter.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 //   palette (3-byte entries after a core header, 4-byte entries otherwise).
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <cstdint>
 #include <span>

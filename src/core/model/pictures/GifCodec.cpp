@@ -1,4 +1,4 @@
-#include "model/pictures/GifCodec.h"
+#include "core/model/pictures/GifCodec.h"
 
 #include <gif_lib.h>
 

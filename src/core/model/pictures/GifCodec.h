@@ -3,7 +3,7 @@
 // delays), and switching the transparency of an existing GIF file's bytes.
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "model/pictures/JpegCodec.h"
+#include "core/model/pictures/JpegCodec.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -2,7 +2,7 @@
 // to RGBA, and encoding a picture's first frame (alpha is dropped onto white).
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <cstdint>
 #include <span>

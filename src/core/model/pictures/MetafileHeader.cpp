@@ -1,6 +1,6 @@
-#include "model/pictures/MetafileHeader.h"
+#include "core/model/pictures/MetafileHeader.h"
 
-#include "base/ByteReader.h"
+#include "core/base/ByteReader.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 //   EMF: u32 record type 1, u32 size, i32 bounds[4] (pixels), i32 frame[4], " EMF" at 40
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "model/pictures/PictureCache.h"
+#include "core/model/pictures/PictureCache.h"
 
 #include <algorithm>
 

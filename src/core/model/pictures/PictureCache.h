@@ -7,7 +7,7 @@
 // image was replaced or destroyed and its address reused) and is never served.
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <memory>
 #include <string>

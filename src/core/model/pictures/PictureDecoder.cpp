@@ -1,10 +1,10 @@
-#include "model/pictures/PictureDecoder.h"
+#include "core/model/pictures/PictureDecoder.h"
 
-#include "model/pictures/BmpCodec.h"
-#include "model/pictures/GifCodec.h"
-#include "model/pictures/JpegCodec.h"
-#include "model/pictures/MetafileHeader.h"
-#include "model/pictures/PngCodec.h"
+#include "core/model/pictures/BmpCodec.h"
+#include "core/model/pictures/GifCodec.h"
+#include "core/model/pictures/JpegCodec.h"
+#include "core/model/pictures/MetafileHeader.h"
+#include "core/model/pictures/PngCodec.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // reason, never a crash.
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <span>
 #include <string>

@@ -8,8 +8,8 @@
 // cache may drop its hold at any time, a control that shows a picture keeps it.
 #pragma once
 
-#include "model/pictures/PictureCache.h"
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/PictureCache.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <memory>
 #include <string>

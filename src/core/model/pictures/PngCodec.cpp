@@ -1,4 +1,4 @@
-#include "model/pictures/PngCodec.h"
+#include "core/model/pictures/PngCodec.h"
 
 #include <png.h>
 

@@ -2,7 +2,7 @@
 // RGBA), and writing a picture's first frame as an RGBA PNG.
 #pragma once
 
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
 #include <cstdint>
 #include <span>

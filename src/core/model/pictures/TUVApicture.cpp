@@ -1,6 +1,6 @@
-#include "model/pictures/TUVApicture.h"
+#include "core/model/pictures/TUVApicture.h"
 
-#include "model/pictures/PictureDecoder.h"
+#include "core/model/pictures/PictureDecoder.h"
 
 #include <algorithm>
 #include <fstream>

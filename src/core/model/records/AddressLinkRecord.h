@@ -3,7 +3,7 @@
 //   5 string[127] address
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -3,7 +3,7 @@
 //   name; 85 i32 content length; 89 i32 revision
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

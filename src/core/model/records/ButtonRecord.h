@@ -5,7 +5,7 @@
 //   190/192 i16 displayed size   194 u8 percent   195/199 i32 properties
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

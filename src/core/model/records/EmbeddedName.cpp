@@ -1,6 +1,6 @@
-#include "model/records/EmbeddedName.h"
+#include "core/model/records/EmbeddedName.h"
 
-#include "model/AnsiCase.h"
+#include "core/model/AnsiCase.h"
 
 #include <cstdio>
 #include <random>

@@ -2,7 +2,7 @@
 // 5 string[32] font name.
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -9,7 +9,7 @@
 //   184/188 i32 properties position/length
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

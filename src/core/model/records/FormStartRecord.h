@@ -5,7 +5,7 @@
 //   356/360 i32 properties position/length
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -5,7 +5,7 @@
 //   97 i32 length and 101 i32 position of the HTML frame-set text
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -8,7 +8,7 @@
 //   662 i32 origin (old click-map index, -1 none)   666 u8 0
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -2,7 +2,7 @@
 // keyword; "-" marks a deleted keyword.
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

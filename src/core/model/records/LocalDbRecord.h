@@ -5,7 +5,7 @@
 //   47 i32 kind-5 image index                 51, 55, 59, 63 i32 link ObjectRefs
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -6,7 +6,7 @@
 //   33/35 i16 width/height     37 u8 percent   38/42 i32 properties position/length
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

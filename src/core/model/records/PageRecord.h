@@ -14,7 +14,7 @@
 //   247    s[40] HTML alias                       288 u8   fixed background
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

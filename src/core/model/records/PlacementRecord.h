@@ -9,7 +9,7 @@
 //                                       starts with the i32 ObjectRef of its target
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -2,7 +2,7 @@
 // 5 string[75] name; 81 string[127] program file name.
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -5,7 +5,7 @@
 //   72/76 i32 properties position/length
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

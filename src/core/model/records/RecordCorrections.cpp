@@ -1,14 +1,14 @@
-#include "model/records/RecordCorrections.h"
-#include "base/WrappingInt.h"
+#include "core/model/records/RecordCorrections.h"
+#include "core/base/WrappingInt.h"
 
-#include "model/links/AddressKind.h"
-#include "model/records/AddressLinkRecord.h"
-#include "model/records/AttachedFileRecord.h"
-#include "model/records/ButtonRecord.h"
-#include "model/records/ImageRecord.h"
-#include "model/records/MultimediaRecord.h"
-#include "model/records/PageRecord.h"
-#include "model/records/TableRecord.h"
+#include "core/model/links/AddressKind.h"
+#include "core/model/records/AddressLinkRecord.h"
+#include "core/model/records/AttachedFileRecord.h"
+#include "core/model/records/ButtonRecord.h"
+#include "core/model/records/ImageRecord.h"
+#include "core/model/records/MultimediaRecord.h"
+#include "core/model/records/PageRecord.h"
+#include "core/model/records/TableRecord.h"
 
 namespace quor::records {
 

@@ -5,7 +5,7 @@
 //   20/24 i32 properties position/length
 #pragma once
 
-#include "model/records/RecordView.h"
+#include "core/model/records/RecordView.h"
 
 namespace quor::records {
 

@@ -1,10 +1,10 @@
-#include "model/tree/ChapterTree.h"
+#include "core/model/tree/ChapterTree.h"
 
-#include "base/IMessages.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
-#include "model/records/EmbeddedName.h"
+#include "core/base/IMessages.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
+#include "core/model/records/EmbeddedName.h"
 
 #include <algorithm>
 #include <charconv>

@@ -11,7 +11,7 @@
 // Depth and code that are not decimal numbers read as 1.
 #pragma once
 
-#include "model/ObjectRef.h"
+#include "core/model/ObjectRef.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "model/tree/ObjectListing.h"
+#include "core/model/tree/ObjectListing.h"
 
-#include "model/AnsiCase.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
-#include "model/records/LocalDbRecord.h"
+#include "core/model/AnsiCase.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
+#include "core/model/records/LocalDbRecord.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // objects...): caption, icon, size, file name and, for pages, the index.
 #pragma once
 
-#include "model/ObjectRef.h"
+#include "core/model/ObjectRef.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // CommandLine.cpp: the start-up command line.
-#include "shell/navigation/CommandLine.h"
+#include "core/shell/navigation/CommandLine.h"
 
 #include <cctype>
 

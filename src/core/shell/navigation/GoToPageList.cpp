@@ -1,5 +1,5 @@
 // GoToPageList.cpp: the visited pages of the "Go to page" menus.
-#include "shell/navigation/GoToPageList.h"
+#include "core/shell/navigation/GoToPageList.h"
 
 #include <algorithm>
 

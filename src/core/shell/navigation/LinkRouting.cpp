@@ -1,14 +1,14 @@
 // LinkRouting.cpp: deciding what following a link does.
-#include "shell/navigation/LinkRouting.h"
+#include "core/shell/navigation/LinkRouting.h"
 
-#include "model/ObjectKind.h"
-#include "model/TUVAoggetto.h"
-#include "model/TUVAset.h"
-#include "model/links/QuorLink.h"
-#include "model/records/AddressLinkRecord.h"
-#include "model/records/ShortObjectRecord.h"
-#include "model/records/SpecialLinkRecord.h"
-#include "shell/navigation/ShellRules.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/TUVAset.h"
+#include "core/model/links/QuorLink.h"
+#include "core/model/records/AddressLinkRecord.h"
+#include "core/model/records/ShortObjectRecord.h"
+#include "core/model/records/SpecialLinkRecord.h"
+#include "core/shell/navigation/ShellRules.h"
 
 namespace quor {
 

@@ -4,7 +4,7 @@
 // file to open and which page to show.
 #pragma once
 
-#include "model/ObjectRef.h"
+#include "core/model/ObjectRef.h"
 
 #include <string>
 #include <string_view>

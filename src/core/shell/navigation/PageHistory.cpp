@@ -1,5 +1,5 @@
 // PageHistory.cpp: the visited-page list behind the history combo.
-#include "shell/navigation/PageHistory.h"
+#include "core/shell/navigation/PageHistory.h"
 
 namespace quor {
 

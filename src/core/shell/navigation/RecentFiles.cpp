@@ -1,7 +1,7 @@
 // RecentFiles.cpp: the five most recently used files.
-#include "shell/navigation/RecentFiles.h"
+#include "core/shell/navigation/RecentFiles.h"
 
-#include "shell/ISettingsStore.h"
+#include "core/shell/ISettingsStore.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // ShellRules.cpp: the main window's decisions that need no window.
-#include "shell/navigation/ShellRules.h"
+#include "core/shell/navigation/ShellRules.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,5 +1,5 @@
 // TInsiemeCornici.cpp: the published page editor.
-#include "composition/frames/TInsiemeCornici.h"
+#include "gui/composition/frames/TInsiemeCornici.h"
 
 namespace quor {
 

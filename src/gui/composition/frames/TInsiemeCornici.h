@@ -2,7 +2,7 @@
 // by dialogs that show pages; it publishes the frame set's properties.
 #pragma once
 
-#include "composition/frames/TUVACustomFrameSet.h"
+#include "gui/composition/frames/TUVACustomFrameSet.h"
 
 namespace quor {
 

@@ -1,16 +1,16 @@
 // TUVACustomFrameSet.cpp: showing pages and their frames, following links,
 // the history, frameset layouts, and the events of the page editor.
-#include "composition/frames/TUVACustomFrameSet.h"
+#include "gui/composition/frames/TUVACustomFrameSet.h"
 
-#include "composition/frames/FrameLayoutFile.h"
-#include "composition/frames/TUVAFrame.h"
-#include "composition/frames/TUVApage.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "model/records/FrameMapRecord.h"
-#include "model/records/SpecialLinkRecord.h"
-#include "textengine/TUVAbox.h"
+#include "core/composition/frames/FrameLayoutFile.h"
+#include "gui/composition/frames/TUVAFrame.h"
+#include "gui/composition/frames/TUVApage.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/model/records/FrameMapRecord.h"
+#include "core/model/records/SpecialLinkRecord.h"
+#include "gui/textengine/TUVAbox.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>

@@ -4,9 +4,9 @@
 // it (ITextBoxHost); it never calls the main window.
 #pragma once
 
-#include "composition/frames/TUVAFramePanel.h"
-#include "model/ObjectRef.h"
-#include "textengine/ITextBoxHost.h"
+#include "gui/composition/frames/TUVAFramePanel.h"
+#include "core/model/ObjectRef.h"
+#include "gui/textengine/ITextBoxHost.h"
 
 #include <QPointer>
 #include <QStringList>

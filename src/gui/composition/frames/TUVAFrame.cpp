@@ -1,12 +1,12 @@
 // TUVAFrame.cpp: frames, their splitters and their page views.
-#include "composition/frames/TUVAFrame.h"
+#include "gui/composition/frames/TUVAFrame.h"
 
-#include "composition/TAlign.h"
-#include "composition/TTigerSplit.h"
-#include "composition/TUVASplit.h"
-#include "composition/frames/FrameSizing.h"
-#include "composition/frames/TUVACustomFrameSet.h"
-#include "composition/frames/TUVApage.h"
+#include "gui/composition/TAlign.h"
+#include "gui/composition/TTigerSplit.h"
+#include "gui/composition/TUVASplit.h"
+#include "core/composition/frames/FrameSizing.h"
+#include "gui/composition/frames/TUVACustomFrameSet.h"
+#include "gui/composition/frames/TUVApage.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -3,9 +3,9 @@
 // page view. The frame record is its stored form.
 #pragma once
 
-#include "composition/frames/FrameRecord.h"
-#include "composition/frames/TNonVisCornice.h"
-#include "composition/frames/TUVAFramePanel.h"
+#include "core/composition/frames/FrameRecord.h"
+#include "core/composition/frames/TNonVisCornice.h"
+#include "gui/composition/frames/TUVAFramePanel.h"
 
 #include <memory>
 #include <vector>

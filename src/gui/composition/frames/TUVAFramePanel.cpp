@@ -1,7 +1,7 @@
 // TUVAFramePanel.cpp: view properties passed down the frame tree.
-#include "composition/frames/TUVAFramePanel.h"
+#include "gui/composition/frames/TUVAFramePanel.h"
 
-#include "composition/frames/TUVAFrame.h"
+#include "gui/composition/frames/TUVAFrame.h"
 
 namespace quor {
 

@@ -1,12 +1,12 @@
 // TUVApage.cpp: one page view: working copy in, text box, working copy out.
-#include "composition/frames/TUVApage.h"
+#include "gui/composition/frames/TUVApage.h"
 
-#include "composition/frames/TUVACustomFrameSet.h"
-#include "model/ObjectKind.h"
-#include "model/TUVAset.h"
-#include "model/TUVAtesto.h"
-#include "textengine/TUVAbox.h"
-#include "textengine/WinColour.h"
+#include "gui/composition/frames/TUVACustomFrameSet.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "gui/textengine/TUVAbox.h"
+#include "gui/textengine/WinColour.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>

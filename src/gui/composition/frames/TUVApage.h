@@ -4,9 +4,9 @@
 // into the copy and stores the copy back at the page's index.
 #pragma once
 
-#include "model/PageWorkingCopy.h"
-#include "textengine/DocumentStyleSource.h"
-#include "textengine/IUndoRecorder.h"
+#include "core/model/PageWorkingCopy.h"
+#include "core/model/styles/DocumentStyleSource.h"
+#include "core/textengine/IUndoRecorder.h"
 
 #include <QScrollArea>
 

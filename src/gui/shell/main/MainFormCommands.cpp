@@ -2,9 +2,9 @@
 // main window with their designed (Italian) captions, shortcuts and handlers.
 // Entries without a handler belong to work not in this build: they are shown
 // disabled.
-#include "shell/main/MainFormCommands.h"
+#include "gui/shell/main/MainFormCommands.h"
 
-#include "shell/main/TMainForm.h"
+#include "gui/shell/main/TMainForm.h"
 
 namespace quor {
 

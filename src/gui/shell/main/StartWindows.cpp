@@ -1,12 +1,12 @@
 // StartWindows.cpp: the main window, then the splash or the tip window above it.
-#include "shell/main/StartWindows.h"
+#include "gui/shell/main/StartWindows.h"
 
-#include "shell/AppSettings.h"
-#include "shell/ProgramOptions.h"
-#include "shell/TFabout.h"
-#include "shell/TTipForm.h"
-#include "shell/main/TMainForm.h"
-#include "shell/navigation/CommandLine.h"
+#include "gui/shell/AppSettings.h"
+#include "core/shell/ProgramOptions.h"
+#include "gui/shell/TFabout.h"
+#include "gui/shell/TTipForm.h"
+#include "gui/shell/main/TMainForm.h"
+#include "core/shell/navigation/CommandLine.h"
 
 #include <QApplication>
 

@@ -5,13 +5,13 @@
 // menu, toolbar and page-editor event.
 #pragma once
 
-#include "base/IMessages.h"
-#include "model/TUVAset.h"
-#include "shell/QtMessages.h"
-#include "shell/navigation/CommandLine.h"
-#include "shell/navigation/GoToPageList.h"
-#include "shell/navigation/PageHistory.h"
-#include "shell/navigation/RecentFiles.h"
+#include "core/base/IMessages.h"
+#include "core/model/TUVAset.h"
+#include "gui/shell/QtMessages.h"
+#include "core/shell/navigation/CommandLine.h"
+#include "core/shell/navigation/GoToPageList.h"
+#include "core/shell/navigation/PageHistory.h"
+#include "core/shell/navigation/RecentFiles.h"
 
 #include <QMainWindow>
 #include <QMap>

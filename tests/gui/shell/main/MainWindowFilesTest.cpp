@@ -1,0 +1,92 @@
+// The main window opening files that are missing, damaged or no files at all,
+// and saving over a file that opened damaged.
+#include "MainWindowFixture.h"
+
+#include "gui/shell/AppSettings.h"
+#include "core/shell/navigation/ShellRules.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace quor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> Bytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST_F(MainWindowTest, MissingFileOnTheCommandLineIsSaidThenTheLastFileOpens)
+{
+    AppSettings().WriteOption("LastFile", m_path);
+    m_window->NewEmptyHypertext();
+    m_messages.Clear();
+    const std::string missing = FilePath("doesnotexist.uva");
+    m_window->Start({missing});
+    Settle();
+    ASSERT_FALSE(m_messages.Messages().empty());
+    EXPECT_EQ(m_messages.Messages()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(m_messages.Messages()[0].text, "File not found: " + missing);
+    EXPECT_EQ(m_window->DocumentName(), m_path);
+}
+
+TEST_F(MainWindowTest, DamagedFileWarnsAndSavingOverItAsksFirst)
+{
+    // The last page's text runs past the end of the file.
+    fs::resize_file(m_path, fs::file_size(m_path) - 5);
+    const std::vector<char> damaged = Bytes(m_path);
+    m_window->Document().MakeBackup = false;
+    m_messages.Clear();
+    m_window->OpenHypertext(m_path);
+    Settle();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(m_messages.Messages()[0].text,
+              "The file is damaged: 1 object opens without its data, which lies beyond the end of the file or "
+              "cannot be read: page 2 \"Title 2\".");
+    EXPECT_EQ(m_window->DocumentName(), m_path);   // what could be read is open
+    EXPECT_NE(BoxText().find("Page 0"), std::string::npos);
+
+    // No keeps the damaged file as it is, without an error box.
+    TypeAtEnd(QStringLiteral(" more"));
+    m_messages.QueueAnswer(Answer::No);
+    Trigger("FileSaveItem");
+    ASSERT_EQ(m_messages.Messages().size(), 2u);
+    EXPECT_EQ(m_messages.Messages()[1].kind, MessageKind::YesNo);
+    EXPECT_EQ(m_messages.Messages()[1].text, DamagedSaveQuestion(m_path));
+    EXPECT_EQ(Bytes(m_path), damaged);
+    EXPECT_EQ(m_window->StatusText(2), QStringLiteral("P modified"));   // the typing is still unsaved
+
+    // Yes saves, and the damaged file becomes the backup even with backups off.
+    m_messages.QueueAnswer(Answer::Yes);
+    Trigger("FileSaveItem");
+    EXPECT_EQ(m_messages.Messages().size(), 3u);
+    EXPECT_NE(StoredPageText(m_path, 0).find("Page 0 more"), std::string::npos);
+    EXPECT_EQ(Bytes(FilePath("a.bak")), damaged);
+    EXPECT_FALSE(m_window->Document().MakeBackup);
+
+    // The file is whole now: saving again asks nothing.
+    TypeAtEnd(QStringLiteral("!"));
+    Trigger("FileSaveItem");
+    EXPECT_EQ(m_messages.Messages().size(), 3u);
+}
+
+TEST_F(MainWindowTest, FifoOpensAsAnUnreadableFileWithoutWaiting)
+{
+    const std::string fifo = FilePath("pipe.uva");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    m_messages.Clear();
+    m_window->OpenHypertext(fifo);
+    Settle();
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Error reading file:" + fifo});
+    EXPECT_EQ(m_window->DocumentName(), "Untitled");
+    for (const auto& f : m_window->Recent().Files())
+        EXPECT_NE(f, fifo);
+}
+
+} // namespace
+} // namespace quor::testing
