@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -141,8 +142,7 @@ CurlFtpSession::CurlFtpSession(FtpServer server) : m_server(std::move(server)) {
 
 CurlFtpSession::~CurlFtpSession()
 {
-    if (m_curl)
-        curl_easy_cleanup(m_curl);
+    Quit();
 }
 
 void CurlFtpSession::SetServer(FtpServer server)
@@ -293,10 +293,48 @@ void CurlFtpSession::Prepare(const std::string& url)
     }
 }
 
+// Drives the transfer through our own multi handle, whose connection cache
+// keeps the control connection between commands. libcurl's own loop can sit
+// in a one-second wait after opening an FTP data connection when it has no
+// socket to wait on yet; short waits that grow while nothing happens bound
+// that stall to a few milliseconds.
+int CurlFtpSession::RunTransfer()
+{
+    if (!m_multi)
+        m_multi = curl_multi_init();
+    if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode rc = CURLE_OK;
+    int running = 1;
+    int wait = 1;
+    for (;;) {
+        if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running)
+            break;
+        long timeout = -1;
+        curl_multi_timeout(m_multi, &timeout);
+        if (timeout < 0 || timeout > wait)
+            timeout = wait;
+        int active = 0;
+        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(timeout), &active);
+        wait = active > 0 ? 1 : std::min(wait * 2, 64);
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_curl)
+            rc = msg->data.result;
+    }
+    curl_multi_remove_handle(m_multi, m_curl);
+    return static_cast<int>(rc);
+}
+
 FtpResult CurlFtpSession::Perform(const std::string& what)
 {
     m_pinMatched = false;
-    const CURLcode rc = curl_easy_perform(m_curl);
+    const auto rc = static_cast<CURLcode>(RunTransfer());
     long code = 0;
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);
     if (rc == CURLE_OK) {
@@ -572,8 +610,14 @@ FtpResult CurlFtpSession::DoDownload(const std::string& remotePath, const std::s
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::FILE* file = nullptr;
     fs::path temp;
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += '.';
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temp = folder / ("." + target.filename().string() + "." + TempSuffix() + ".part");
+        std::string name = hidden;
+        name += TempSuffix();
+        name += ".part";
+        temp = folder / name;
         file = std::fopen(temp.c_str(), "wbx");   // never reuses an existing file
     }
     if (!file)
@@ -655,8 +699,13 @@ FtpResult CurlFtpSession::DoList(const std::string& dir, std::vector<FtpEntry>& 
 
 void CurlFtpSession::Quit()
 {
+    // The multi handle owns the cached connection: cleaning it up says QUIT.
+    if (m_multi) {
+        curl_multi_cleanup(m_multi);
+        m_multi = nullptr;
+    }
     if (m_curl) {
-        curl_easy_cleanup(m_curl);   // says QUIT on a live connection
+        curl_easy_cleanup(m_curl);
         m_curl = nullptr;
     }
     m_connected = false;

@@ -18,6 +18,7 @@
 #include <string>
 
 typedef void CURL;
+typedef void CURLM;
 
 namespace quor {
 
@@ -69,6 +70,7 @@ private:
     void Prepare(const std::string& url);
     std::string Url(const std::string& path) const;
     FtpResult Perform(const std::string& what);
+    int RunTransfer();
     FtpResult Quote(const std::vector<std::string>& commands, const std::string& what);
     FtpResult Store(void* readFn, void* readData, std::int64_t size, const std::string& remotePath);
     FtpResult ListWith(const std::string& dir, bool mlsd, std::string& body);
@@ -76,6 +78,7 @@ private:
 
     FtpServer m_server;
     CURL* m_curl = nullptr;
+    CURLM* m_multi = nullptr;
     FtpTransferControl* m_control = nullptr;
     FtpTraceFn m_trace;
     mutable std::mutex m_mutex;   // guards m_trace and m_fingerprint
