@@ -2,6 +2,7 @@
 
 #include "ExportHtmlCommand.h"
 #include "FileCommands.h"
+#include "PublishFtpCommand.h"
 
 namespace quor::app {
 
@@ -12,6 +13,10 @@ const std::vector<HeadlessCommand>& Commands()
         {"dump", "FILE.uva", RunDump},
         {"resave", "IN.uva OUT.uva", RunResave},
         {"export-html", "FILE.uva DIR [--pages LIST] [--ppi N]", RunExportHtml},
+        {"publish-ftp",
+         "FILE.uva [--config NAME | --url ftp://USER:PASSWORD@HOST:PORT/FOLDER/] [--all] [--require-tls] "
+         "[--cert-sha256 FINGERPRINT]",
+         RunPublishFtp},
     };
     return commands;
 }
