@@ -555,19 +555,21 @@ size_t WriteToMemory(char* data, size_t size, size_t count, void* user)
 
 // Sends to a temporary name in the target folder and renames it over the
 // target only when the whole file arrived.
-FtpResult CurlFtpSession::Store(void* readFn, void* readData, std::int64_t size, const std::string& remotePath)
+FtpResult CurlFtpSession::Store(void* readFn, void* readData, std::int64_t size, const std::string& remotePath,
+                                bool atomic)
 {
     Handle();
     m_lastReply.clear();
-    const std::string sent = AtomicUploads ? remotePath + "." + TempSuffix() + ".part" : remotePath;
+    const std::string sent = atomic ? remotePath + "." + TempSuffix() + ".part" : remotePath;
     Prepare(Url(sent));
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_UPLOAD_BUFFERSIZE, 1024L * 1024L);
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, reinterpret_cast<curl_read_callback>(readFn));
     curl_easy_setopt(m_curl, CURLOPT_READDATA, readData);
     if (size >= 0)
         curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_slist* post = nullptr;
-    if (AtomicUploads) {
+    if (atomic) {
         post = curl_slist_append(post, ("RNFR " + sent).c_str());
         post = curl_slist_append(post, ("RNTO " + remotePath).c_str());
         curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, post);
@@ -575,7 +577,7 @@ FtpResult CurlFtpSession::Store(void* readFn, void* readData, std::int64_t size,
     FtpResult r = Perform("sending " + remotePath);
     curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
     curl_slist_free_all(post);
-    if (AtomicUploads && r.error == FtpError::Refused && m_lastReply.starts_with("5") &&
+    if (atomic && r.error == FtpError::Refused && m_lastReply.starts_with("5") &&
         !(m_control && m_control->abort)) {
         // Some servers do not rename over an existing file: remove it first.
         FtpResult retry = Quote({"DELE " + remotePath, "RNFR " + sent, "RNTO " + remotePath}, "sending " + remotePath);
@@ -592,8 +594,9 @@ FtpResult CurlFtpSession::DoUpload(const std::string& localPath, const std::stri
         return FtpResult::Fail(FtpError::LocalFile, "Cannot open " + localPath + ": " + std::strerror(errno));
     std::error_code ec;
     const auto size = fs::file_size(localPath, ec);
-    FtpResult r = Store(reinterpret_cast<void*>(&ReadFromFile), file, ec ? -1 : static_cast<std::int64_t>(size),
-                        remotePath);
+    const std::int64_t length = ec ? -1 : static_cast<std::int64_t>(size);
+    FtpResult r = Store(reinterpret_cast<void*>(&ReadFromFile), file, length, remotePath,
+                        length < 0 || length >= AtomicUploadBytes);
     std::fclose(file);
     return r;
 }
@@ -601,7 +604,8 @@ FtpResult CurlFtpSession::DoUpload(const std::string& localPath, const std::stri
 FtpResult CurlFtpSession::DoUploadBytes(std::span<const std::uint8_t> bytes, const std::string& remotePath)
 {
     ByteSource src{bytes, 0};
-    return Store(reinterpret_cast<void*>(&ReadFromBytes), &src, static_cast<std::int64_t>(bytes.size()), remotePath);
+    return Store(reinterpret_cast<void*>(&ReadFromBytes), &src, static_cast<std::int64_t>(bytes.size()), remotePath,
+                 true);
 }
 
 FtpResult CurlFtpSession::DoDownload(const std::string& remotePath, const std::string& localPath)

@@ -6,8 +6,11 @@
 // certificate checked against the system's trust store; FtpTls::Required
 // refuses to log in without it. A certificate no authority vouches for is
 // accepted only when its SHA-256 fingerprint equals the configured one.
-// Uploads go to a temporary name and are renamed over the target when
-// complete, so a broken transfer never replaces a good file on the server.
+// Large uploads (and the in-memory ones, such as the version file) go to a
+// temporary name renamed over the target when complete, so a broken transfer
+// never leaves a truncated copy where a good one was. Small files go straight
+// to their name: they cross in a few packets, and the rename would cost two
+// more round trips per file; a failed one is still reported and sent again.
 #pragma once
 
 #include "core/network/FtpServer.h"
@@ -42,8 +45,8 @@ public:
 
     // SHA-256 fingerprint ("AB:CD:...") of the last certificate the server showed.
     std::string LastCertificateFingerprint() const;
-    // Uploads straight to the target name when off (default on).
-    bool AtomicUploads = true;
+    // Files of at least this many bytes are sent under a temporary name.
+    std::int64_t AtomicUploadBytes = 256 * 1024;
 
     // Internal: called from libcurl's callbacks.
     void OnDebug(int type, const char* data, std::size_t size);
@@ -72,7 +75,7 @@ private:
     FtpResult Perform(const std::string& what);
     int RunTransfer();
     FtpResult Quote(const std::vector<std::string>& commands, const std::string& what);
-    FtpResult Store(void* readFn, void* readData, std::int64_t size, const std::string& remotePath);
+    FtpResult Store(void* readFn, void* readData, std::int64_t size, const std::string& remotePath, bool atomic);
     FtpResult ListWith(const std::string& dir, bool mlsd, std::string& body);
     void Trace(const std::string& line, int level);
 
