@@ -42,7 +42,7 @@ std::string FtpEngine::LastTrace() const
     return m_lastTrace;
 }
 
-bool FtpEngine::Start(Work work, Done done)
+bool FtpEngine::Start(Work work, Done done, bool deliverAfterStop)
 {
     if (m_busy.load()) {
         m_status = -1;
@@ -60,11 +60,17 @@ bool FtpEngine::Start(Work work, Done done)
     m_busy = true;
     const unsigned generation = ++m_generation;
     std::weak_ptr<bool> alive = m_alive;
-    m_worker = std::thread([this, work = std::move(work), done = std::move(done), generation, alive] {
+    m_worker = std::thread([this, work = std::move(work), done = std::move(done), generation, alive,
+                            deliverAfterStop] {
         FtpResult result = work(*m_session, *m_control);
-        m_poster.Post([this, result = std::move(result), done, generation, alive] {
-            if (!alive.lock() || generation != m_generation.load())
-                return;   // stopped, or the engine is gone
+        m_poster.Post([this, result = std::move(result), done, generation, alive, deliverAfterStop] {
+            if (!alive.lock())
+                return;   // the engine is gone
+            if (generation != m_generation.load()) {
+                if (deliverAfterStop && done)
+                    done(result);   // stopped: the engine's state is the Stop's
+                return;
+            }
             m_status = result.Ok() ? 200 : (result.error == FtpError::Aborted ? 0 : -6);
             m_lastError = result.message;
             m_lastErrorKind = result.error;

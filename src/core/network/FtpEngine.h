@@ -43,8 +43,10 @@ public:
 
     // Starts `work` on a new worker. False, with status -1 and the error
     // "Busy", while another command runs. `done` runs on the user-interface
-    // thread when the work ends (not after Stop).
-    bool Start(Work work, Done done);
+    // thread when the work ends; after Stop only when `deliverAfterStop` (for
+    // work whose partial outcome matters, such as a publish), and then
+    // without touching the engine's status.
+    bool Start(Work work, Done done, bool deliverAfterStop = false);
     void Stop();
 
     bool Busy() const { return m_busy.load(); }

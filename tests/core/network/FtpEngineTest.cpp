@@ -151,5 +151,28 @@ TEST_F(FtpEngineTest, StopReturnsAtOnceAndTheNextCommandRuns)
     EXPECT_EQ(engine->Status(), 200);
 }
 
+// A publish keeps its partial outcome: its result still arrives after Stop,
+// without changing the Stop's status.
+TEST_F(FtpEngineTest, WorkThatAsksForItGetsItsResultAfterStop)
+{
+    std::atomic<bool> inTransfer{false};
+    std::optional<FtpResult> result;
+    ASSERT_TRUE(engine->Start(
+        [&](IFtpSession&, FtpTransferControl& control) {
+            inTransfer = true;
+            while (!control.abort)
+                std::this_thread::sleep_for(1ms);
+            return FtpResult::Fail(FtpError::Aborted, "Interrupted by user");
+        },
+        [&](const FtpResult& r) { result = r; }, true));
+    while (!inTransfer)
+        std::this_thread::sleep_for(1ms);
+    engine->Stop();
+    ASSERT_TRUE(poster.PumpUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->error, FtpError::Aborted);
+    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_FALSE(engine->Busy());
+}
+
 } // namespace
 } // namespace quor::testing

@@ -3,6 +3,7 @@
 // fingerprint), and stops it when destroyed.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -52,13 +53,18 @@ public:
             args.push_back("--read-limit");
             args.push_back(std::to_string(options.readLimit));
         }
+        // The server's stdin is a pipe whose writing end only this process
+        // holds: when the test ends in any way, the server sees end of file and quits.
         int out[2];
-        if (pipe(out) != 0)
+        int in[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return;
+        if (pipe2(in, O_CLOEXEC) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -67,7 +73,9 @@ public:
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
+        close(in[0]);
         m_out = out[0];
+        m_in = in[1];
         ReadGreeting(options.tls ? 2 : 1);
     }
 
@@ -80,6 +88,8 @@ public:
         }
         if (m_out >= 0)
             close(m_out);
+        if (m_in >= 0)
+            close(m_in);
         std::error_code ec;
         std::filesystem::remove_all(m_base, ec);
     }
@@ -117,6 +127,7 @@ private:
     std::filesystem::path m_base;
     pid_t m_pid = -1;
     int m_out = -1;
+    int m_in = -1;
     int m_port = 0;
     std::string m_fingerprint;
 };

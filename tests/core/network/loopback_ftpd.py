@@ -11,6 +11,7 @@ import argparse
 import logging
 import os
 import sys
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
@@ -108,6 +109,13 @@ def main():
     handler.banner = "quor test server"
     handler.auth_failed_timeout = 0
     server = FTPServer(("127.0.0.1", 0), handler)
+
+    # The test that started the server holds our stdin: its end is ours.
+    def watch_parent():
+        sys.stdin.buffer.read()
+        os._exit(0)
+
+    threading.Thread(target=watch_parent, daemon=True).start()
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     if fingerprint:
         print("FINGERPRINT %s" % fingerprint, flush=True)
