@@ -131,6 +131,9 @@ TEST_F(PublishFtpCommand, PasswordFromTheEnvironmentAndClearFailures)
 
 TEST_F(PublishFtpCommand, NamedConfigurationOfTheSettings)
 {
+#ifndef QUOR_APP_HAS_SETTINGS
+    GTEST_SKIP() << "this build of quor keeps no settings";
+#endif
     fs::create_directories(dir / "config" / "ZR");
     std::ofstream ini(dir / "config" / "ZR" / "Quor3.0E.ini");
     ini << "[ftpnet]\nnumConfTot=2\n"

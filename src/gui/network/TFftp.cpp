@@ -447,7 +447,6 @@ void TFftp::SetStatus(const QString& text, const QString& detail)
 {
     m_status->setText(text);
     m_detail->setText(detail);
-    m_status->repaint();
 }
 
 void TFftp::Setup(int mode, TUVAtoHtml* conv, const std::vector<ObjectRef>& resources, const std::vector<int>& pages,
@@ -554,11 +553,17 @@ FtpConfiguration TFftp::ShownConfiguration() const
     return c;
 }
 
-void TFftp::LoadConfiguration() { ShowConfiguration(ReadFtpConfiguration(Settings(), m_current)); }
+void TFftp::LoadConfiguration()
+{
+    ShowConfiguration(ReadFtpConfiguration(Settings(), m_current));
+    m_loaded = true;
+}
 
+// Only a configuration that was shown is written back: the fields of a dialog
+// that never showed one would overwrite it with blanks.
 void TFftp::SaveConfiguration()
 {
-    if (m_current < 0 || m_current >= m_chooser->count())
+    if (!m_loaded || m_current < 0 || m_current >= m_chooser->count())
         return;
     WriteFtpConfiguration(Settings(), m_current, ShownConfiguration());
 }
@@ -638,7 +643,9 @@ void TFftp::ReadRevision()
             m_publishedRevision = result->revision;
             m_revision->setText(Q(PublishedRevisionText(m_publishedRevision)));
             if (!result->message.empty())
-                SetStatus(Q(result->message));
+                SetStatus(Q(result->message), Q(result->error.message));
+            else if (!result->error.Ok())
+                SetStatus(QStringLiteral("Error"), Q(result->error.message));
             if (m_autoModified->isChecked())
                 SelectModified();
         });
@@ -831,7 +838,8 @@ void TFftp::SendHypertext()
 void TFftp::ApplySettings()
 {
     SaveConfiguration();
-    m_bar->Stop();
+    if (m_bar->Busy())
+        m_bar->Stop();
     GiveServer(m_mode == kTransferFile ? m_bar2 : m_bar);
     if (m_mode != kConfigurations)
         Connect();
@@ -839,7 +847,8 @@ void TFftp::ApplySettings()
 
 void TFftp::ChooseConfiguration(int index)
 {
-    m_bar->Stop();
+    if (m_bar->Busy())
+        m_bar->Stop();
     if (!m_guard && index >= 0) {
         SaveConfiguration();
         m_current = index;
@@ -872,6 +881,7 @@ void TFftp::AddConfiguration()
     FtpConfiguration fresh;
     fresh.name = *name;
     ShowConfiguration(fresh);
+    m_loaded = true;
 }
 
 void TFftp::RenameConfiguration()

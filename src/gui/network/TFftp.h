@@ -122,6 +122,7 @@ private:
     bool m_connecting = false;
     bool m_allTag = false;
     bool m_revisionAfterReload = false;
+    bool m_loaded = false;   // the fields show configuration m_current
     TUVAtoHtml* m_conv = nullptr;
     IMessages* m_messages = nullptr;
     std::vector<int> m_pagesToShow;

@@ -14,7 +14,9 @@
 #include "shell/MemorySettingsStore.h"
 #include "shell/NetworkSettings.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -49,19 +51,19 @@ protected:
         for (auto* obj : resources.Items())
             refs.push_back(obj->GetRef());
     }
-    void StoreConfiguration(const LoopbackFtpServer& server, bool pin)
+    // Configuration 0 ("Loopback") for a server on 127.0.0.1:port; `fingerprint` accepted when given.
+    void StoreConfiguration(int port, const std::string& fingerprint = {})
     {
         settings.WriteValue(kFtpnetKey, "numConfTot", "1");
         FtpConfiguration c;
         c.name = "Loopback";
         c.server = "127.0.0.1";
-        c.port = server.Port();
+        c.port = port;
         c.user = LoopbackFtpServer::kUser;
         c.baseDir = "/";
         c.savePass = true;
         c.password = LoopbackFtpServer::kPassword;
-        if (pin)
-            c.certSha256 = server.Fingerprint();
+        c.certSha256 = fingerprint;
         WriteFtpConfiguration(settings, 0, c);
     }
 
@@ -75,7 +77,7 @@ TEST_F(FtpDialogTest, ConnectsPublishesTheCheckedItemsAndReadsTheNewRevision)
     LoopbackFtpServer server;
     ASSERT_TRUE(server.Running());
     BuildSite();
-    StoreConfiguration(server, false);
+    StoreConfiguration(server.Port());
     TFftp dialog;
     dialog.Setup(TFftp::kPublishHypertext, &conv, refs, {}, &messages);
     dialog.show();
@@ -113,7 +115,7 @@ TEST_F(FtpDialogTest, AnEmptyPasswordIsAskedForAndNothingIsSent)
     LoopbackFtpServer server;
     ASSERT_TRUE(server.Running());
     BuildSite();
-    StoreConfiguration(server, false);
+    StoreConfiguration(server.Port());
     TFftp dialog;
     dialog.Setup(TFftp::kPublishHypertext, &conv, refs, {}, &messages);
     dialog.show();
@@ -130,13 +132,65 @@ TEST_F(FtpDialogTest, TheRemoteViewShowsAnEncryptedConnection)
     LoopbackFtpServer server({.tls = true});
     ASSERT_TRUE(server.Running());
     BuildSite();
-    StoreConfiguration(server, true);
+    StoreConfiguration(server.Port(), server.Fingerprint());
     TFftp dialog;
     dialog.Setup(TFftp::kPublishHypertext, &conv, refs, {}, &messages);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.EncryptionLabel()->text().isEmpty(); }, 15000))
         << State(dialog);
     EXPECT_EQ(dialog.EncryptionLabel()->text(), "Connection encrypted (TLS)");
+}
+
+TEST_F(FtpDialogTest, ConfigurationsAreKeptAddedAndSavedWithoutTheirPasswordWhenAsked)
+{
+    StoreConfiguration(21);   // never connected: the dialog only edits configurations here
+    const FtpConfiguration stored = ReadFtpConfiguration(settings, 0);
+    {
+        TFftp unshown;   // destroyed without showing: nothing is written over the configuration
+    }
+    EXPECT_EQ(ReadFtpConfiguration(settings, 0).server, stored.server);
+    EXPECT_EQ(ReadFtpConfiguration(settings, 0).password, stored.password);
+
+    settings.RemoveValue(kFtpnetKey, "numConfTot");
+    settings.WriteValue(kFtpnetKey, "numConfTot", "1");
+    TFftp dialog;
+    dialog.Setup(TFftp::kConfigurations, nullptr, {}, {}, &messages);
+    dialog.show();
+    EXPECT_EQ(dialog.ShownConfiguration().server, "127.0.0.1");
+    dialog.AskText = [](const std::string& title, const std::string& prompt) -> std::optional<std::string> {
+        EXPECT_EQ(title, "Pubblicazione in rete tramite FTP");
+        EXPECT_EQ(prompt, "Inserisci il nome per la nuova configurazione server");
+        return "Second";
+    };
+    dialog.AddConfiguration();
+    EXPECT_EQ(settings.ReadValue(kFtpnetKey, "numConfTot"), "2");
+    EXPECT_EQ(dialog.CurrentConfiguration(), 1);
+    EXPECT_EQ(dialog.ShownConfiguration().baseDir, "/");
+    // The first configuration, saved before switching, keeps its password;
+    // unticking "Save password" removes it from the settings.
+    EXPECT_EQ(ReadFtpConfiguration(settings, 0).password, LoopbackFtpServer::kPassword);
+    dialog.ChooseConfiguration(0);
+    dialog.findChild<QCheckBox*>("CBSavePass")->setChecked(false);
+    dialog.ApplySettings();
+    EXPECT_FALSE(settings.Value(FtpConfigurationKey(0), "pass").has_value());
+    EXPECT_EQ(settings.ReadValue(FtpConfigurationKey(1), "nomeConf"), "Second");
+}
+
+TEST_F(FtpDialogTest, AllPressedTwiceLeavesEveryItemUnchecked)
+{
+    BuildSite();
+    TFftp dialog;
+    dialog.Setup(TFftp::kPublishHypertext, &conv, refs, {}, &messages);
+    dialog.FileList()->Reload();
+    auto* all = dialog.findChild<QPushButton*>("BAll");
+    dialog.ToggleAll();
+    EXPECT_EQ(all->text(), "None");
+    for (bool mark : dialog.FileList()->CheckMarks())
+        EXPECT_TRUE(mark);
+    dialog.ToggleAll();
+    EXPECT_EQ(all->text(), "All");
+    for (bool mark : dialog.FileList()->CheckMarks())
+        EXPECT_FALSE(mark);
 }
 
 class MainWindowPublishTest : public MainWindowTest {};
