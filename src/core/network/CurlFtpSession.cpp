@@ -66,6 +66,9 @@ int SessionIndex()
     return index;
 }
 
+// With a pinned fingerprint the server's own certificate must be that one,
+// whatever authority signed it (the host name is not checked then); without
+// one, the system's trust store decides.
 int VerifyCallback(int preverified, X509_STORE_CTX* store)
 {
     auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
@@ -77,10 +80,15 @@ int VerifyCallback(int preverified, X509_STORE_CTX* store)
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned len = 0;
     if (!X509_digest(leaf, EVP_sha256(), md, &len))
-        return preverified;
-    if (session->AcceptCertificate(preverified != 0, ColonFingerprint(md, len))) {
+        return 0;
+    switch (session->AcceptCertificate(ColonFingerprint(md, len))) {
+    case CurlFtpSession::PinMatches:
         X509_STORE_CTX_set_error(store, X509_V_OK);
         return 1;
+    case CurlFtpSession::PinDiffers:
+        X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
+        return 0;
+    case CurlFtpSession::NoPin: break;
     }
     return preverified;
 }
@@ -178,16 +186,15 @@ std::string CurlFtpSession::LastCertificateFingerprint() const
     return m_fingerprint;
 }
 
-bool CurlFtpSession::AcceptCertificate(bool preverified, const std::string& fingerprint)
+CurlFtpSession::PinCheck CurlFtpSession::AcceptCertificate(const std::string& fingerprint)
 {
     {
         std::lock_guard lock(m_mutex);
         m_fingerprint = fingerprint;
     }
-    if (preverified || m_server.pinnedSha256.empty())
-        return false;
-    m_pinMatched = NormalFingerprint(fingerprint) == NormalFingerprint(m_server.pinnedSha256);
-    return m_pinMatched;
+    if (m_server.pinnedSha256.empty())
+        return NoPin;
+    return NormalFingerprint(fingerprint) == NormalFingerprint(m_server.pinnedSha256) ? PinMatches : PinDiffers;
 }
 
 void CurlFtpSession::OnDebug(int type, const char* data, std::size_t size)
@@ -333,7 +340,6 @@ int CurlFtpSession::RunTransfer()
 
 FtpResult CurlFtpSession::Perform(const std::string& what)
 {
-    m_pinMatched = false;
     const auto rc = static_cast<CURLcode>(RunTransfer());
     long code = 0;
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);

@@ -4,8 +4,9 @@
 //
 // Encryption: explicit TLS (AUTH TLS) whenever the server offers it, with the
 // certificate checked against the system's trust store; FtpTls::Required
-// refuses to log in without it. A certificate no authority vouches for is
-// accepted only when its SHA-256 fingerprint equals the configured one.
+// refuses to log in without it. With a configured SHA-256 fingerprint only
+// the certificate of that fingerprint is accepted (a self-signed one too),
+// and no other, whoever signed it.
 // Large uploads (and the in-memory ones, such as the version file) go to a
 // temporary name renamed over the target when complete, so a broken transfer
 // never leaves a truncated copy where a good one was. Small files go straight
@@ -51,7 +52,8 @@ public:
     // Internal: called from libcurl's callbacks.
     void OnDebug(int type, const char* data, std::size_t size);
     int OnProgress(long long dltotal, long long dlnow, long long ultotal, long long ulnow);
-    bool AcceptCertificate(bool preverified, const std::string& fingerprint);
+    enum PinCheck { NoPin, PinMatches, PinDiffers };
+    PinCheck AcceptCertificate(const std::string& fingerprint);
 
 protected:
     FtpResult DoConnect() override;
@@ -93,7 +95,6 @@ private:
     int m_lastCode = 0;
     std::string m_entryPath;
     std::string m_fingerprint;
-    bool m_pinMatched = false;
     char m_errorBuffer[256] = {};
     bool m_tooLarge = false;
 };

@@ -18,9 +18,9 @@ struct FtpServer {
     std::string password;
     std::string baseDir = "/";
     FtpTls tls = FtpTls::IfOffered;
-    // SHA-256 fingerprint of a certificate accepted although no trusted
-    // authority signed it (hexadecimal, colons and case ignored). Empty: only
-    // certificates the system's trust store verifies are accepted.
+    // SHA-256 fingerprint of the one certificate accepted, even when no
+    // trusted authority signed it (hexadecimal; colons and case ignored).
+    // Empty: certificates the system's trust store verifies for the host.
     std::string pinnedSha256;
     int timeoutSeconds = 30;
 };
