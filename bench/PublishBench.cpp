@@ -6,6 +6,9 @@
 //  - In the same run, lftp (when installed) mirrors the same folders to the
 //    same server ("mirror -R"): its files per second and MB per second.
 // Each run starts from an empty folder on the server, so lftp has nothing to skip.
+// The single-threaded test server limits both clients on the large file; the
+// machine's other load makes single runs noisy, so each case is repeated and
+// reported as mean, median and spread.
 #include "core/network/CurlFtpSession.h"
 #include "core/network/FtpPublisher.h"
 #include "network/LoopbackFtpServer.h"
@@ -160,9 +163,9 @@ void BM_Lftp_1000SmallFiles(benchmark::State& s) { RunLftp(s, F().smallDir, kSma
 void BM_Quor_100MBFile(benchmark::State& s) { RunQuor(s, F().largeDir, 1, kLargeBytes); }
 void BM_Lftp_100MBFile(benchmark::State& s) { RunLftp(s, F().largeDir, 1, kLargeBytes); }
 
-BENCHMARK(BM_Quor_1000SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Lftp_1000SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Quor_100MBFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Lftp_100MBFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Quor_1000SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Lftp_1000SmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Quor_100MBFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Lftp_100MBFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
