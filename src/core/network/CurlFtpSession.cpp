@@ -566,7 +566,9 @@ FtpResult CurlFtpSession::Store(void* readFn, void* readData, std::int64_t size,
 {
     Handle();
     m_lastReply.clear();
-    const std::string sent = atomic ? remotePath + "." + TempSuffix() + ".part" : remotePath;
+    // A fixed temporary name: what a broken upload leaves is replaced and
+    // renamed away by the next one.
+    const std::string sent = atomic ? remotePath + ".part" : remotePath;
     Prepare(Url(sent));
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD_BUFFERSIZE, 1024L * 1024L);

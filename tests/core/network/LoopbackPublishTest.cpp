@@ -146,11 +146,7 @@ TEST_F(LoopbackPublish, DroppedConnectionGivesAClearErrorAndTheNextPublishComple
 
     out = Publish(session, items, -1);   // the items not sent are still checked
     ASSERT_EQ(out.status, PublishStatus::Ok) << out.error.message;
-    // Leftovers of the broken upload are the server's to clean; the site itself is whole.
-    for (const auto& e : fs::directory_iterator(server.Root() / "images"))
-        if (e.path().extension() == ".part")
-            fs::remove(e.path());
-    ExpectServerHoldsTheExport(server);
+    ExpectServerHoldsTheExport(server);   // the broken upload's temporary file is gone too
 }
 
 TEST_F(LoopbackPublish, StopDuringALargeUploadEndsPromptlyAndReportsNothingPublished)
