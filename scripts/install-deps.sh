@@ -17,10 +17,10 @@ PACKAGES=(
   libhunspell-dev hunspell-en-us hunspell-it
   # fonts the documents name (metric-compatible)
   fonts-liberation2 fontconfig
-  # test servers and checkers
-  vsftpd tidy chromium
-  # export benchmark comparison
-  hugo
+  # test servers and checkers (the FTP tests run a loopback server; TLS through python3-openssl)
+  vsftpd tidy chromium python3-pyftpdlib python3-openssl
+  # export and publish benchmark comparisons
+  hugo lftp
   # RTF oracle (export and import tests, import benchmark)
   pandoc
 )

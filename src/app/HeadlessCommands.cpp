@@ -3,6 +3,7 @@
 #include "ExportHtmlCommand.h"
 #include "FileCommands.h"
 #include "RtfTextCommands.h"
+#include "PublishFtpCommand.h"
 
 namespace quor::app {
 
@@ -18,6 +19,10 @@ const std::vector<HeadlessCommand>& Commands()
         {"export-text", "FILE.uva OUT.txt", RunExportText},
         {"import-rtf", "IN.rtf... OUT.uva [--split-headings]", RunImportRtf},
         {"import-text", "IN.txt... OUT.uva", RunImportText},
+        {"publish-ftp",
+         "FILE.uva [--config NAME | --url ftp://USER:PASSWORD@HOST:PORT/FOLDER/] [--all] [--require-tls] "
+         "[--cert-sha256 FINGERPRINT]",
+         RunPublishFtp},
     };
     return commands;
 }

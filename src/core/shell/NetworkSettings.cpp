@@ -1,5 +1,7 @@
 #include "core/shell/NetworkSettings.h"
 
+#include "core/shell/LocalizationText.h"
+
 namespace quor {
 
 std::string FtpConfigurationKey(int n)
@@ -68,6 +70,63 @@ void WriteFtpPassword(ISettingsStore& store, int n, bool savePass, std::string_v
         store.WriteValue(key, "pass", password);
     else
         store.RemoveValue(key, "pass");
+}
+
+int FtpConfigurationCount(const ISettingsStore& store)
+{
+    const int n = store.ReadInt(kFtpnetKey, "numConfTot", 0);
+    return n < 0 ? 0 : n;
+}
+
+FtpConfiguration ReadFtpConfiguration(const ISettingsStore& store, int n)
+{
+    const std::string key = FtpConfigurationKey(n);
+    FtpConfiguration c;
+    const auto text = [&](std::string_view name, std::string def) {
+        return store.Value(key, name).value_or(std::move(def));
+    };
+    c.name = store.ReadValue(key, "nomeConf");
+    c.server = text("server", std::string(kPlaceholderHost)).substr(0, 79);
+    c.timeout = store.ReadInt(key, "timeout", 30);
+    c.port = store.ReadInt(key, "port", 21);
+    c.baseDir = text("BaseDir", "/");
+    c.user = text("user", "unknown");
+    c.www = store.ReadValue(key, "www");
+    c.script = store.ReadValue(key, "script");
+    c.scriptParameters = store.ReadValue(key, "scriptm");
+    c.useScript = store.ReadFlagOne(key, "useScript");
+    c.savePass = store.ReadFlagOne(key, "savePass");
+    c.password = ReadFtpPassword(store, n);
+    c.requireTls = store.ReadFlagOne(key, "requireTls");
+    c.certSha256 = store.ReadValue(key, "certSha256");
+    return c;
+}
+
+void WriteFtpConfiguration(ISettingsStore& store, int n, const FtpConfiguration& c)
+{
+    const std::string key = FtpConfigurationKey(n);
+    store.WriteValue(key, "nomeConf", c.name);
+    store.WriteValue(key, "server", c.server.substr(0, 79));
+    store.WriteValue(key, "timeout", std::to_string(c.timeout));
+    store.WriteValue(key, "port", std::to_string(c.port));
+    store.WriteValue(key, "BaseDir", c.baseDir);
+    store.WriteValue(key, "user", c.user);
+    store.WriteValue(key, "www", c.www);
+    store.WriteValue(key, "script", c.script);
+    store.WriteValue(key, "scriptm", c.scriptParameters);
+    store.WriteValueFlag(key, "useScript", c.useScript);
+    store.WriteValueFlag(key, "requireTls", c.requireTls);
+    store.WriteValue(key, "certSha256", c.certSha256);
+    WriteFtpPassword(store, n, c.savePass, c.password);
+}
+
+int FindFtpConfiguration(const ISettingsStore& store, std::string_view name)
+{
+    const int count = FtpConfigurationCount(store);
+    for (int i = 0; i < count; ++i)
+        if (EqualsNoCase(store.ReadValue(FtpConfigurationKey(i), "nomeConf"), name))
+            return i;
+    return -1;
 }
 
 } // namespace quor

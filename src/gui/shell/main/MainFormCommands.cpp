@@ -113,7 +113,7 @@ const std::vector<CommandDef>& MainFormCommands()
         {"HypertextMenu", "Cancellapagine1", "Cancella pagine...", "", nullptr, "e"},
         {"GoToPageMenu", "Tuttelepagine1", "Tutte le pagine...", "", nullptr, ""},
         {"GoToPageMenu", "N37", "-", "", nullptr, ""},
-        {"PublishMenu", "InternetFtp1", "Pubblica ipertesto via FTP...", "Ctrl+P", nullptr, ""},
+        {"PublishMenu", "InternetFtp1", "Pubblica ipertesto via FTP...", "Ctrl+P", &TMainForm::PublishFtp, ""},
         {"PublishMenu", "InternetQuor1", "Pubblica su server Quor...", "", nullptr, ""},
         {"PublishMenu", "@BrowserMenu", "", "", nullptr, ""},
         {"PublishMenu", "EsportaHtml1", "Esporta Html...", "", &TMainForm::ExportPages, ""},

@@ -9,6 +9,7 @@
 #include "core/conversion/TUVAtoHtml.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAtesto.h"
+#include "gui/network/TFftp.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/DialogCache.h"
 #include "gui/shell/LocalizedWindows.h"
@@ -323,10 +324,15 @@ void TMainForm::LoadLastFile()
 
 void TMainForm::NextActionTick()
 {
-    // Printing and publishing are not part of this build: say so once the window shows.
-    if (m_action != StartAction::None)
-        m_messages->Information(kNotInThisVersion);
+    const StartAction action = m_action;
     m_action = StartAction::None;
+    if (action == StartAction::PublishFtp) {
+        PublishFtp();
+        return;
+    }
+    // Printing and server-extension publishing are not part of this build: say so once the window shows.
+    if (action != StartAction::None)
+        m_messages->Information(kNotInThisVersion);
 }
 
 void TMainForm::SetCaption(const std::string& name)
@@ -1010,6 +1016,41 @@ void TMainForm::ExportPages()
         RunExportDialog(dialog);
     else
         dialog.exec();
+    RefreshStatus();
+}
+
+void TMainForm::PublishFtp()
+{
+    CommitPage();
+    if (mainUVAset.Modified() && m_messages->AskYesNo("Need to save file locally. Can I go?"))
+        SaveAll();
+    TFftp dialog(this);
+    const std::string folder = mainUVAset.WorkingFolderPath();
+    ExportList resources;
+    std::vector<ObjectRef> refs;
+    if (!folder.empty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        mainUVAtoHtml->PixelsPerInch = TUVAset::ScreenPixelsPerInch();
+        mainUVAtoHtml->ExportPath = folder + "/TmpExpHtml/";
+        if (!mainUVAtoHtml->ExportAllPages(resources))
+            m_messages->Error(mainUVAtoHtml->LastError());
+        QApplication::restoreOverrideCursor();
+        for (TUVAoggetto* obj : resources.Items())
+            refs.push_back(obj->GetRef());
+    }
+    dialog.Setup(TFftp::kPublishHypertext, mainUVAtoHtml.get(), refs, {}, m_messages);
+    dialog.SaveHypertext = [this] {
+        SaveAll();
+        return m_saveSucceeded;
+    };
+    if (RunFtpDialog)
+        RunFtpDialog(dialog);
+    else
+        dialog.exec();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(folder) / "TmpExpHtml", ec);
+    }
     RefreshStatus();
 }
 

@@ -35,6 +35,7 @@ namespace quor {
 
 class DialogCache;
 class TFexp;
+class TFftp;
 class TInsiemeCornici;
 class TUVAoggetto;
 class TUVAbox;
@@ -156,6 +157,13 @@ public:
     void ExportPages();
     // When set, runs the export dialog instead of showing it modally (tests).
     std::function<void(TFexp&)> RunExportDialog;
+
+    // --- publishing ---
+    // Publishes the hypertext by FTP: exports the site into the working folder
+    // ("TmpExpHtml"), shows the publish dialog, then removes the export.
+    void PublishFtp();
+    // When set, runs the FTP dialog instead of showing it modally (tests).
+    std::function<void(TFftp&)> RunFtpDialog;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
