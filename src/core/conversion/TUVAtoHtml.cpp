@@ -65,7 +65,7 @@ TUVAtoHtml::~TUVAtoHtml() = default;
 
 std::string TUVAtoHtml::SafePrefix() const { return html::SafeBaseName(ExportPrefix()); }
 
-std::string TUVAtoHtml::ExportedName(TUVAoggetto* object, int kind)
+std::string TUVAtoHtml::ExportedName(TUVAoggetto* object, ExportKind kind)
 {
     TUVAset* doc = LinkedUVAset;
     if (!object || !doc)

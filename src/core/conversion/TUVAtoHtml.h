@@ -28,6 +28,7 @@ namespace quor {
 class TUVAoggetto;
 
 enum class TExpCSS { ecUseCSS, ecEmulateFF };
+enum BodyMode : int;   // HtmlBodyWriter.h
 
 class TUVAtoHtml : public TUVAconv {
 public:
@@ -55,7 +56,7 @@ public:
     // File name, relative to ExportPath, of `object` exported as `kind`
     // (ExportKind); "/" separates the "images" folder. Empty for objects that
     // are not written as files.
-    std::string ExportedName(TUVAoggetto* object, int kind);
+    std::string ExportedName(TUVAoggetto* object, ExportKind kind);
     // The export prefix reduced to a safe base name.
     std::string SafePrefix() const;
     // ".htm" or ".html".
@@ -66,10 +67,10 @@ public:
     // A whole page file (kind 0) or frame document (kind 1) of `page`.
     // `frameDocuments` collects the pages shown in frames (may be null);
     // `resources` the pictures and attached files used.
-    std::string WritePageFile(TUVAtesto* page, ExportList* frameDocuments, ExportList& resources, int kind);
-    // One body pass (modes: 1 BODY tag and content, 6 BODY tag only, 0 content
-    // only, 2 content only of a footer page).
-    void WriteBody(std::string& out, int mode, TUVAtesto* page, HtmlFileContext& context);
+    std::string WritePageFile(TUVAtesto* page, ExportList* frameDocuments, ExportList& resources, ExportKind kind);
+    // One body pass (BODY tag and content, BODY tag only, content only, content
+    // only of a footer page).
+    void WriteBody(std::string& out, BodyMode mode, TUVAtesto* page, HtmlFileContext& context);
     // The style sheet text.
     std::string StyleSheetText();
     // The redirect page of `page`, and the safe file name it goes under; both

@@ -360,7 +360,7 @@ TEST_F(MainWindowExportTest, ExportCommandsOpenTheDialogOnTheCommittedPages)
     // Proposed from the document's name: its folder.
     EXPECT_EQ(folder, m_dir.path().toStdString() + "/");
     TUVAtoHtml& conv = m_window->HtmlConverter();
-    const std::string cover = conv.ExportedName(m_window->Document().GetPage(0), 0);
+    const std::string cover = conv.ExportedName(m_window->Document().GetPage(0), kPageFile);
     const std::string page = ReadFile(std::filesystem::path(FilePath("site")) / cover);
     EXPECT_NE(page.find("XYZ"), std::string::npos) << page;
     EXPECT_TRUE(m_messages.Texts().empty());

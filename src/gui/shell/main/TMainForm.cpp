@@ -995,7 +995,7 @@ QString TMainForm::BrowserPreview(bool allPages, bool open)
         m_messages->Error(html.LastError().empty() ? std::string("Export failed.") : html.LastError());
         return {};
     }
-    const std::string name = html.ExportedName(mainUVAset.GetPage(page), 0);
+    const std::string name = html.ExportedName(mainUVAset.GetPage(page), kPageFile);
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString((std::filesystem::path(html.ExportPath) / name).string()));
     if (open)
         QDesktopServices::openUrl(url);
