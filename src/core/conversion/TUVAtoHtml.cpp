@@ -347,16 +347,6 @@ bool TUVAtoHtml::WritePlan(Plan& plan, const std::string& folder)
     return true;
 }
 
-bool TUVAtoHtml::WriteStyleSheet()
-{
-    ResetOutcome();
-    if (!LinkedUVAset || !PrepareFolder())
-        return false;
-    Plan plan;
-    PlanStyleSheet(plan);
-    return WritePlan(plan, ExportPath);
-}
-
 std::string TUVAtoHtml::WriteRedirectPage(TUVAtesto* page, const std::string& directory)
 {
     if (!LinkedUVAset)
@@ -374,7 +364,7 @@ std::string TUVAtoHtml::WriteRedirectPage(TUVAtesto* page, const std::string& di
 // ---------------------------------------------------------------------------
 // Driver
 
-bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
+bool TUVAtoHtml::OpenRun()
 {
     ResetOutcome();
     SetClipboardMode(false);
@@ -382,24 +372,30 @@ bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
         m_lastError = "No hypertext to export.";
         return false;
     }
-    if (!PrepareFolder())
-        return false;
-    std::vector<TUVAtesto*> live;
-    for (int index : pages) {
-        TUVAtesto* page = LinkedUVAset->GetPage(index);
-        if (page && !page->IsDeleted())
-            live.push_back(page);
-    }
+    return PrepareFolder();
+}
+
+bool TUVAtoHtml::Export(Run& run)
+{
+    ExportList ownResources;
+    ExportList& resources = run.resources ? *run.resources : ownResources;
     Plan plan;
     PlanStyleSheet(plan);
-    ExportList frameDocuments, resources;
-    for (std::size_t pos = 0; pos < live.size(); ++pos)
-        PlanPage(plan, live[pos], frameDocuments, resources, static_cast<int>(pos), static_cast<int>(live.size()));
+    ExportList frameDocuments;
+    for (const RunPage& p : run.pages)
+        PlanPage(plan, p.page, frameDocuments, resources, p.position, p.count);
     PlanFrameDocuments(plan, frameDocuments, resources);
-    PlanResources(plan, resources);
+    if (run.writeResources)
+        PlanResources(plan, resources);
     if (!WritePlan(plan, ExportPath))
         return false;
-    if (!m_errors.empty()) {
+    if (run.written) {
+        for (const RunPage& p : run.pages)
+            run.written->Add(p.page);
+        for (TUVAoggetto* framed : frameDocuments.Items())
+            run.written->Add(framed);
+    }
+    if (run.writeResources && !m_errors.empty()) {
         std::string text = "Some files of the export could not be written:";
         for (const auto& e : m_errors)
             text += "\r\n" + e;
@@ -408,60 +404,65 @@ bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
     return true;
 }
 
-bool TUVAtoHtml::ExportPage(ExportList& resources, ExportList& pages, int pageIndex)
+// One page, reported as the one item of its phase.
+TUVAtoHtml::Run TUVAtoHtml::SinglePageRun(int pageIndex)
 {
-    ResetOutcome();
-    if (!LinkedUVAset) {
-        m_lastError = "No hypertext to export.";
-        return false;
-    }
-    if (!PrepareFolder())
-        return false;
-    Plan plan;
-    PlanStyleSheet(plan);
+    Run run;
     TUVAtesto* page = LinkedUVAset->GetPage(pageIndex);
-    ExportList frameDocuments;
-    if (page && !page->IsDeleted()) {
-        ReportProgress(1, 1, kPhasePages);
-        plan.push_back({ExportedName(page, kPageFile), WritePageFile(page, &frameDocuments, resources, kPageFile)});
-        PlanFrameDocuments(plan, frameDocuments, resources);
-    }
-    if (!WritePlan(plan, ExportPath))
+    if (page && !page->IsDeleted())
+        run.pages.push_back({page, 1, 1});
+    return run;
+}
+
+bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
+{
+    if (!OpenRun())
         return false;
-    if (page && !page->IsDeleted()) {
-        pages.Add(page);
-        for (TUVAoggetto* framed : frameDocuments.Items())
-            pages.Add(framed);
+    std::vector<TUVAtesto*> live;
+    for (int index : pages) {
+        TUVAtesto* page = LinkedUVAset->GetPage(index);
+        if (page && !page->IsDeleted())
+            live.push_back(page);
     }
-    return true;
+    Run run;
+    for (std::size_t pos = 0; pos < live.size(); ++pos)
+        run.pages.push_back({live[pos], static_cast<int>(pos), static_cast<int>(live.size())});
+    return Export(run);
 }
 
 bool TUVAtoHtml::ExportPage(int pageIndex)
 {
-    ExportList resources, pages;
-    return ExportPage(resources, pages, pageIndex);
+    if (!OpenRun())
+        return false;
+    Run run = SinglePageRun(pageIndex);
+    return Export(run);
+}
+
+bool TUVAtoHtml::ExportPage(ExportList& resources, ExportList& pages, int pageIndex)
+{
+    if (!OpenRun())
+        return false;
+    Run run = SinglePageRun(pageIndex);
+    run.writeResources = false;
+    run.resources = &resources;
+    run.written = &pages;
+    return Export(run);
 }
 
 bool TUVAtoHtml::ExportAllPages(ExportList& resources)
 {
-    ResetOutcome();
-    if (!LinkedUVAset) {
-        m_lastError = "No hypertext to export.";
+    if (!OpenRun())
         return false;
-    }
-    if (!PrepareFolder())
-        return false;
-    Plan plan;
-    PlanStyleSheet(plan);
-    ExportList frameDocuments;
+    Run run;
     const int count = LinkedUVAset->ObjectCount(testoHtml);
     for (int i = 0; i < count; ++i) {
         TUVAtesto* page = LinkedUVAset->GetPage(i);
         if (page && !page->IsDeleted())
-            PlanPage(plan, page, frameDocuments, resources, i, count);
+            run.pages.push_back({page, i, count});
     }
-    PlanFrameDocuments(plan, frameDocuments, resources);
-    return WritePlan(plan, ExportPath);
+    run.writeResources = false;
+    run.resources = &resources;
+    return Export(run);
 }
 
 } // namespace quor

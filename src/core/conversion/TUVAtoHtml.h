@@ -79,25 +79,32 @@ public:
     std::string RedirectName(TUVAtesto* page);
 
     // --- files ---
-    // Writes the style sheet into ExportPath (created with its parents).
-    bool WriteStyleSheet();
     // Writes the redirect page of `page` into `directory`; its path, or empty.
     std::string WriteRedirectPage(TUVAtesto* page, const std::string& directory);
 
-    // Export driver: style sheet, pages (phase 1), frame documents (phase 2),
-    // resources (phase 3). False when the folder cannot be made, a name is
-    // protected, the replacing of existing files is declined (Cancelled), or
-    // the style sheet, a page file or a frame document cannot be written
-    // (LastError says which; files written before stay). A resource or
-    // redirect page that cannot be written is listed in ExportErrors and the
-    // next file is tried.
+    // --- export runs ---
+    // Every run makes ExportPath (with its parents) and writes the style
+    // sheet, the page files of its pages (phase 1; with their redirect pages
+    // when WriteRedirects is on) and the frame documents they show (phase 2).
+    // A run fails when there is no hypertext, the folder cannot be made, a
+    // name is protected, the replacing of existing files is declined
+    // (Cancelled), or the style sheet, a page file or a frame document cannot
+    // be written (LastError says which; files written before stay). A
+    // resource or redirect page that cannot be written is listed in
+    // ExportErrors and the next file is tried.
+    //
+    // The listed live pages, and every picture and attached file they use
+    // (phase 3); files that could not be written are named in one warning.
     bool ExportPages(const std::vector<int>& pages) override;
-    // Style sheet, the page file of one page and its frame documents; appends
-    // to `pages` and `resources` what they use; writes no resource.
-    bool ExportPage(ExportList& resources, ExportList& pages, int pageIndex);
+    // One page as ExportPages writes it: everything the page shows is written
+    // with it (the browser preview of a page).
     bool ExportPage(int pageIndex) override;
-    // Every live page in index order, with their frame documents; resources
-    // are only collected.
+    // One page and its frame documents for publishing: appends them to
+    // `pages` and the pictures and files they use to `resources`, which are
+    // not written.
+    bool ExportPage(ExportList& resources, ExportList& pages, int pageIndex);
+    // Every live page in index order for publishing; the pictures and files
+    // used are appended to `resources`, not written.
     bool ExportAllPages(ExportList& resources);
 
     bool ConvertSelection(std::string_view, std::string&) override { return false; }
@@ -120,7 +127,23 @@ public:
 private:
     struct PlannedFile;
     using Plan = std::vector<PlannedFile>;
+    struct RunPage {
+        TUVAtesto* page;
+        int position, count;   // its progress report
+    };
+    // What one export run writes.
+    struct Run {
+        std::vector<RunPage> pages;         // live pages, in order
+        bool writeResources = true;         // phase 3 writes them; else they are only collected
+        ExportList* resources = nullptr;    // collects the resources used; null: the run's own list
+        ExportList* written = nullptr;      // collects the pages and frame documents written
+    };
 
+    // The opening of every run: a fresh outcome, a hypertext, the folder made.
+    bool OpenRun();
+    // Plans and writes `run` after OpenRun.
+    bool Export(Run& run);
+    Run SinglePageRun(int pageIndex);
     void ResetOutcome();
     bool PrepareFolder();
     void PlanStyleSheet(Plan& plan);

@@ -149,6 +149,38 @@ TEST_F(ExportDriverTest, AFolderThatCannotBeMadeStopsTheExport)
     EXPECT_TRUE(conv.WrittenFiles().empty());
 }
 
+// The browser preview of one page writes every file the page shows: its
+// pictures (roll-over picture too), the files it links, the frame documents
+// of its floating frames and the pictures those show; nothing of the pages
+// it does not show.
+TEST_F(ExportDriverTest, ExportPageWritesEverythingThePageShows)
+{
+    TUVAoggetto* pic = AddPicture("photo.gif", "GIF89a-photo");
+    TUVAoggetto* over = AddPicture("over.gif", "GIF89a-over");
+    TUVAoggetto* framedPic = AddPicture("framed.gif", "GIF89a-framed");
+    TUVAoggetto* unused = AddPicture("unused.gif");
+    TUVAoggetto* file = AddFile("notes.txt", "hello");
+    TUVAoggetto* frame = Add(inputStat, 18);
+    frame->SetI32(108, 1);
+    frame->SetU8(116, 0);
+    TUVAoggetto* placement = AddPlacement(pic);
+    placement->SetI32(9, over->Index());
+    AddPage("<Z S0 >" + Ref(immagineNew, placement->Index()) + Ref(genLink, file->Index()) + "notes<%>" +
+            Ref(inputStat, frame->Index()));
+    AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(framedPic)->Index()));
+    AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(unused)->Index()));
+
+    ASSERT_TRUE(conv.ExportPage(0)) << conv.LastError();
+    EXPECT_EQ(FilesBelow(Site()), (std::vector<std::string>{"ab-000001.html", "ab_g000000.txt", "ab_i000000.gif",
+                                                             "ab_i000001.gif", "ab_i000002.gif", "ab_index.html",
+                                                             "ab_style.css"}));
+    EXPECT_EQ(ReadFile(Site() / "ab_i000000.gif"), "GIF89a-photo");
+    EXPECT_EQ(ReadFile(Site() / "ab_i000001.gif"), "GIF89a-over");
+    EXPECT_EQ(ReadFile(Site() / "ab_i000002.gif"), "GIF89a-framed");
+    EXPECT_EQ(ReadFile(Site() / "ab_g000000.txt"), "hello");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(ExportDriverTest, ExportPageCollectsWithoutWritingResources)
 {
     TUVAoggetto* pic = AddPicture("p.gif");
