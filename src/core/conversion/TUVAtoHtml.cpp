@@ -8,6 +8,7 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/file/UvaFileProbe.h"
 #include "core/model/links/QuorLink.h"
 #include "core/model/records/AddressLinkRecord.h"
@@ -209,11 +210,7 @@ bool TUVAtoHtml::ResourceBytes(TUVAoggetto* object, std::vector<std::uint8_t>& b
     }
     if (object->ExternalFile().empty())
         return false;
-    std::ifstream in(fs::path(object->ExternalFile()), std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadWholeFile(object->ExternalFile(), bytes) == WholeFileRead::Ok;
 }
 
 void TUVAtoHtml::PlanStyleSheet(Plan& plan)

@@ -28,6 +28,19 @@ namespace quor {
 class TUVAoggetto;
 
 enum class TExpCSS { ecUseCSS, ecEmulateFF };
+
+// Extension of page files; the value is the index the settings store
+// ("expTipoExt") and the options dialog show.
+enum class TExpTipoExt : int { etHtm = 0, etHtml = 1 };
+// The extension pages are exported with until the user chooses another: the
+// settings' default, the command line's, and the one of the name the export
+// dialog is proposed.
+inline constexpr TExpTipoExt kDefaultPageExtension = TExpTipoExt::etHtm;
+// ".htm" or ".html".
+constexpr std::string_view PageExtensionText(TExpTipoExt extension)
+{
+    return extension == TExpTipoExt::etHtm ? ".htm" : ".html";
+}
 enum BodyMode : int;   // HtmlBodyWriter.h
 
 class TUVAtoHtml : public TUVAconv {
@@ -39,7 +52,8 @@ public:
     bool ImpPreview = false;
     bool ExpSepImage = false;     // pictures and attached files go into "images/"
     bool ExpOrigName = false;     // pictures and attached files keep their stored names
-    int ExpTipoExt = 1;           // page extension: 0 ".htm", 1 ".html"
+    // The converter's own default; the program starts from kDefaultPageExtension.
+    TExpTipoExt ExpTipoExt = TExpTipoExt::etHtml;
     TExpCSS ExpCSS = TExpCSS::ecUseCSS;
     bool ExpAutoAlt = false;      // image-map areas get an ALT text
     // Resolution for converting pixel lengths into the style units.
@@ -60,7 +74,7 @@ public:
     // The export prefix reduced to a safe base name.
     std::string SafePrefix() const;
     // ".htm" or ".html".
-    std::string PageExtension() const { return ExpTipoExt == 0 ? ".htm" : ".html"; }
+    std::string PageExtension() const { return std::string(PageExtensionText(ExpTipoExt)); }
     std::string StyleSheetName() const { return SafePrefix() + "_style.css"; }
 
     // --- writers (text in memory; Windows-1252, CR LF) ---

@@ -5,6 +5,7 @@
 #include "core/base/ByteWriter.h"
 #include "core/model/AnsiCase.h"
 #include "core/model/file/BackingFile.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/HeaderLayout.h"
 #include "core/model/PageTextUpgrade.h"
 #include "core/model/TUVAset.h"
@@ -16,8 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace quor {
@@ -86,12 +85,6 @@ std::string TextUpToNul(const std::vector<std::uint8_t>& bytes, std::size_t from
     auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(from);
     auto end = std::find(begin, bytes.end(), std::uint8_t{0});
     return std::string(begin, end);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out)
-{
-    const auto file = BackingFile::Open(path);
-    return file && file->Read(0, static_cast<std::size_t>(file->Size()), out);
 }
 
 const char* const kTemplateLabels[] = {"Image reference:", "Page or link reference:",
@@ -810,7 +803,7 @@ std::int64_t TUVAoggetto::WriteContent(std::vector<std::uint8_t>& out, bool with
         if (!bytes)
             failedName = content->Source() ? content->Source()->Name() : std::string();
     } else if ((m_kind == genLink || m_kind == immagine || m_kind == immagineNew) && !ExternalFile().empty()) {
-        if (ReadWholeFile(ExternalFile(), fileBytes))
+        if (ReadWholeFile(ExternalFile(), fileBytes) == WholeFileRead::Ok)
             bytes = &fileBytes;
         else
             failedName = ExternalFile();

@@ -4,6 +4,8 @@
 
 #include "core/model/HeaderLayout.h"
 
+#include <sys/stat.h>
+
 namespace quor::testing {
 namespace {
 
@@ -75,7 +77,7 @@ TEST_F(ExportDriverTest, PicturesGoIntoImagesWhenAsked)
     TUVAoggetto* pic = AddPicture("p.png");
     AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(pic)->Index()));
     conv.ExpSepImage = true;
-    conv.ExpTipoExt = 0;
+    conv.ExpTipoExt = TExpTipoExt::etHtm;
     ASSERT_TRUE(conv.ExportPages(AllPages()));
     EXPECT_EQ(FilesBelow(Site()), (std::vector<std::string>{"ab_index.htm", "ab_style.css", "images/ab_i000000.png"}));
     EXPECT_NE(ReadFile(Site() / "ab_index.htm").find("<IMG SRC=\"images/ab_i000000.png\""), std::string::npos);
@@ -179,6 +181,22 @@ TEST_F(ExportDriverTest, ExportPageWritesEverythingThePageShows)
     EXPECT_EQ(ReadFile(Site() / "ab_i000002.gif"), "GIF89a-framed");
     EXPECT_EQ(ReadFile(Site() / "ab_g000000.txt"), "hello");
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A picture taken from a file on disk that is a fifo is reported as
+// unreadable; the export never waits for a writer.
+TEST_F(ExportDriverTest, APictureFileThatIsAFifoIsReportedNotWaitedFor)
+{
+    const std::string fifo = (out.Path() / "pipe.gif").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TUVAoggetto* pic = Add(immagine, 0);
+    pic->SetFileName("pipe.gif");
+    pic->SetExternalFile(fifo);
+    AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(pic)->Index()));
+    ASSERT_TRUE(conv.ExportPages(AllPages())) << conv.LastError();
+    EXPECT_EQ(FilesBelow(Site()), (std::vector<std::string>{"ab_index.html", "ab_style.css"}));
+    EXPECT_EQ(conv.ExportErrors(),
+              std::vector<std::string>{"Error reading \"ab_i000000.gif\" from the hypertext; file not written."});
 }
 
 TEST_F(ExportDriverTest, ExportPageCollectsWithoutWritingResources)

@@ -216,7 +216,7 @@ TEST_F(ExportDialogTest, HtmlOptionsAreStoredAndRenameTheListedFiles)
     Child<QComboBox>(options, "CBExtension")->setCurrentIndex(0);
     options.ApplyTo(conv);
     EXPECT_TRUE(conv.ExpSepImage);
-    EXPECT_EQ(conv.ExpTipoExt, 0);
+    EXPECT_EQ(conv.ExpTipoExt, TExpTipoExt::etHtm);
     EXPECT_EQ(settings.ReadValue("htmlexp", "expSepImage"), "1");
     EXPECT_EQ(settings.ReadValue("htmlexp", "expOrigName"), "0");
     EXPECT_EQ(settings.ReadValue("htmlexp", "expTipoExt"), "0");

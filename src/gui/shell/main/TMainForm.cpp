@@ -9,6 +9,7 @@
 #include "core/conversion/TUVAtoHtml.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "gui/network/TFftp.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/DialogCache.h"
@@ -1006,8 +1007,9 @@ void TMainForm::ExportPages()
 {
     CommitPage();
     std::string proposed = mainUVAset.UVAFileName();
-    proposed = proposed.empty() ? m_documentName + ".htm"
-                                : std::filesystem::path(proposed).replace_extension(".htm").string();
+    const std::string extension(PageExtensionText(kDefaultPageExtension));
+    proposed = proposed.empty() ? m_documentName + extension
+                                : std::filesystem::path(proposed).replace_extension(extension).string();
     mainUVAtoHtml->PixelsPerInch = TUVAset::ScreenPixelsPerInch();
     TFexp dialog(this);
     dialog.Setup(mainUVAtoHtml.get(), m_messages, m_editor->MainPageNumber());
@@ -1286,8 +1288,8 @@ void TMainForm::LoadFrameLayout()
                              : std::exchange(m_nextDialogPath, QString());
     if (path.isEmpty())
         return;
-    std::ifstream f(path.toStdString(), std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;   // empty when unreadable, which loads nothing
+    ReadWholeFile(path.toStdString(), bytes);
     m_editor->LoadFrameLayout(bytes, 1);
     RefreshStatus();
 }
