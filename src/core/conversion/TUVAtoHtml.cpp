@@ -12,6 +12,7 @@
 #include "core/model/file/UvaFileProbe.h"
 #include "core/model/links/QuorLink.h"
 #include "core/model/records/AddressLinkRecord.h"
+#include "core/model/records/PlacementRecord.h"
 
 #include <filesystem>
 #include <fstream>
@@ -107,7 +108,7 @@ std::string TUVAtoHtml::ExportedName(TUVAoggetto* object, ExportKind kind)
         return d + p + "_i" + html::Hex6(static_cast<std::uint32_t>(object->Index())) + html::SafeExtension(stored);
     }
     case immagineNew: {
-        TUVAoggetto* picture = doc->GetObject(immagine, object->I32(0));
+        TUVAoggetto* picture = doc->GetObject(immagine, object->I32(records::ConstPlacementRecord::kImage));
         if (!picture || picture == object || picture->Kind() == immagineNew)
             return {};
         return ExportedName(picture, kind);
