@@ -2,6 +2,7 @@
 
 #include "ExportHtmlCommand.h"
 #include "FileCommands.h"
+#include "ImportHtmlCommand.h"
 
 namespace quor::app {
 
@@ -12,6 +13,7 @@ const std::vector<HeadlessCommand>& Commands()
         {"dump", "FILE.uva", RunDump},
         {"resave", "IN.uva OUT.uva", RunResave},
         {"export-html", "FILE.uva DIR [--pages LIST] [--ppi N]", RunExportHtml},
+        {"import-html", "START.html OUT.uva [--follow-links] [--levels N] [--into EXISTING.uva]", RunImportHtml},
     };
     return commands;
 }
