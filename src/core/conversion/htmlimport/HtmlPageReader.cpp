@@ -180,6 +180,7 @@ void HtmlPageReader::Read(std::string_view text)
         if (m_pos == before && m_mode == mode)
             ++m_pos;
     }
+    DropTrailing();
     CloseOpenTables();
     if (m_markup.compare(0, 4, "<Z S") != 0)
         m_markup.insert(0, "<Z S0 >");
@@ -218,9 +219,10 @@ void HtmlPageReader::Whitespace(unsigned char c)
             NewParagraph();
         } else if (c == '\t') {
             // Tab stops every eight characters.
-            do
-                WriteSpace();
-            while (m_count > 0 && m_count % 8 != 0);
+            for (int i = 0; i < 8; ++i) {
+                if (!WriteSpace() || m_count % 8 == 0)
+                    break;
+            }
         } else if (c == ' ') {
             WriteSpace();
         }
@@ -232,9 +234,10 @@ void HtmlPageReader::Whitespace(unsigned char c)
     if (lineBreak)
         m_afterBreak = true;
     if (m_afterBreak) {
-        // A line break and the indentation after it only separate words.
-        if (ParagraphHasText() && !m_lastSpace && !m_breakPending)
-            WriteSpace();
+        // A line break and the indentation after it only separate words: a
+        // space it leaves at the end of a paragraph goes again.
+        if (ParagraphHasText() && !m_lastSpace && !m_breakPending && WriteSpace())
+            m_softSpace = m_markup.size() - 1;
         return;
     }
     const bool considered = m_states.Current().table == nullptr || m_count > 0;
@@ -562,6 +565,7 @@ void HtmlPageReader::BeforeVisible()
 
 void HtmlPageReader::AfterVisible(unsigned char c)
 {
+    m_softSpace = std::string::npos;
     m_lastSpace = c == ' ';
     m_afterBreak = false;
     m_nbspAsSpace = true;
@@ -598,16 +602,19 @@ void HtmlPageReader::Nbsp()
     m_nbspAsSpace = !asSpace;
 }
 
-void HtmlPageReader::WriteSpace()
+bool HtmlPageReader::WriteSpace()
 {
     if (m_breakPending && ParagraphHasText())
-        return; // the paragraph break to come separates the words
+        return false; // the paragraph break to come separates the words
     if (m_count == -1)
         NewParagraph();
     Emit(" ");
     AfterVisible(' ');
-    if (++m_count > static_cast<int>(kMaxParagraph))
+    if (++m_count > static_cast<int>(kMaxParagraph)) {
         NewParagraph();
+        return false;
+    }
+    return true;
 }
 
 void HtmlPageReader::TextString(std::string_view s)
@@ -620,8 +627,21 @@ void HtmlPageReader::TextString(std::string_view s)
     }
 }
 
+void HtmlPageReader::DropTrailing()
+{
+    if (m_fontTagStart != std::string::npos) {
+        m_markup.resize(m_fontTagStart);
+        m_fontTagStart = std::string::npos;
+        m_pendingFont.clear();
+    }
+    if (m_softSpace != std::string::npos && m_softSpace + 1 == m_markup.size())
+        m_markup.pop_back();
+    m_softSpace = std::string::npos;
+}
+
 void HtmlPageReader::ParagraphHeader(const std::string& header, bool fontTag)
 {
+    DropTrailing(); // nothing in the paragraph that ends needs them
     Emit(header);
     m_count = 0;
     m_lastSpace = false;
@@ -643,10 +663,14 @@ void HtmlPageReader::NewParagraph()
 void HtmlPageReader::FontTag()
 {
     const THt2State& s = m_states.Current();
-    std::string tag = "<Y c" + MarkupWriter::ColourHex(s.colour) + " ";
+    std::string tag;
+    tag.reserve(48 + s.face.size());
+    tag.append("<Y c").append(MarkupWriter::ColourHex(s.colour)).append(" ");
     if (!s.face.empty())
-        tag += "F\"" + s.face + "\" ";
-    tag += "s" + std::to_string(s.size) + " y" + std::to_string(s.style & 15) + " p" + std::to_string(s.position) + " >";
+        tag.append("F\"").append(s.face).append("\" ");
+    tag.append("s").append(std::to_string(s.size));
+    tag.append(" y").append(std::to_string(s.style & 15));
+    tag.append(" p").append(std::to_string(s.position)).append(" >");
     // A font tag that nothing follows yet is replaced; a tag equal to the
     // font in force is not written.
     if (m_fontTagStart != std::string::npos) {
@@ -663,6 +687,7 @@ void HtmlPageReader::FontTag()
 void HtmlPageReader::Emit(std::string_view markup)
 {
     Settle();
+    m_softSpace = std::string::npos;
     m_markup += markup;
 }
 

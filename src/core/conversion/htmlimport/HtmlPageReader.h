@@ -104,7 +104,8 @@ private:
     void Char(unsigned char c);
     void EntityChar(unsigned char c);
     void Nbsp();
-    void WriteSpace();
+    bool WriteSpace();                    // false when no space was written
+    void DropTrailing();
     void BeforeVisible();
     void AfterVisible(unsigned char c);
     void NewParagraph();
@@ -191,6 +192,7 @@ private:
     bool m_nbspAsSpace = true;       // the next non-breaking space is written as a space
     bool m_pre = false;
     bool m_afterBreak = false;       // whitespace since a line break: it only separates words
+    std::size_t m_softSpace = std::string::npos;   // a space written for a line break, while last
     bool m_breakPending = false;     // the next visible character starts a paragraph
     bool m_linkOpen = false;
     std::size_t m_fontTagStart = std::string::npos;   // the last font tag, while nothing follows it

@@ -148,8 +148,8 @@ std::string SafeItem(std::string_view s)
 
 std::vector<std::uint8_t> PropertyText(std::string_view text)
 {
-    std::vector<std::uint8_t> bytes(4, 0); // an empty property list
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> bytes(4 + text.size(), 0); // an empty property list, then the text
+    std::copy(text.begin(), text.end(), bytes.begin() + 4);
     return bytes;
 }
 
