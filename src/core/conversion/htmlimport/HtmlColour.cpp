@@ -73,14 +73,14 @@ std::optional<std::int32_t> HtmlColour::Parse(std::string_view v)
         const int r = Hex(v[1]), g = Hex(v[2]), b = Hex(v[3]);
         return FromRgb(r * 17, g * 17, b * 17);
     }
+    for (const auto& [name, colour] : kNames) {
+        if (SameNoCase(v, name))
+            return colour;
+    }
     if (v.size() >= 2 && AllHex(v.substr(1))) {
         if (v.size() <= 6)
             return 0;
         return FromSixDigits(v.substr(1, 6));
-    }
-    for (const auto& [name, colour] : kNames) {
-        if (SameNoCase(v, name))
-            return colour;
     }
     return std::nullopt;
 }

@@ -6,7 +6,8 @@
 //       hexadecimal digits; the six digits after it are red, green, blue;
 //   "RRGGBB": exactly six hexadecimal digits without the number sign;
 //   "#RGB": the short form, each digit doubled;
-//   the sixteen basic colour names (black, white, red, ...), any case.
+//   the sixteen basic colour names (black, white, red, ...), any case; a
+//       name is tried before the rule above ("Red" is red).
 // A value of a first character and at most five hexadecimal digits (other
 // than "#RGB") is black. Anything else cannot be read: the caller applies the
 // attribute's default.
