@@ -88,15 +88,16 @@ HtmlEntities::Decoded HtmlEntities::Decode(std::string_view text)
     return literal;
 }
 
-std::string HtmlEntities::DecodeText(std::string_view text, int* lost)
+std::string HtmlEntities::DecodeText(std::string_view text, int* lost, bool keepLineBreaks)
 {
+    auto kept = [keepLineBreaks](unsigned char c) { return c >= 32 || (keepLineBreaks && (c == '\t' || c == '\r' || c == '\n')); };
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c != '&') {
-            if (c >= 32)
+            if (kept(c))
                 out += static_cast<char>(c);
             ++i;
             continue;
@@ -112,7 +113,7 @@ std::string HtmlEntities::DecodeText(std::string_view text, int* lost)
             out += '?';
             if (lost)
                 ++*lost;
-        } else if (*byte >= 32) {
+        } else if (kept(*byte)) {
             out += static_cast<char>(*byte);
         }
     }

@@ -33,10 +33,10 @@ public:
     // `text[0]` must be "&"; nothing beyond `text` is looked at.
     static Decoded Decode(std::string_view text);
 
-    // `text` with every reference decoded and characters below 32 dropped;
-    // a character Windows-1252 cannot hold becomes "?" and is counted in
-    // `lost` (when given).
-    static std::string DecodeText(std::string_view text, int* lost = nullptr);
+    // `text` with every reference decoded and characters below 32 dropped
+    // (tab, CR and LF kept with `keepLineBreaks`); a character Windows-1252
+    // cannot hold becomes "?" and is counted in `lost` (when given).
+    static std::string DecodeText(std::string_view text, int* lost = nullptr, bool keepLineBreaks = false);
 };
 
 } // namespace quor::htmlimport

@@ -557,7 +557,7 @@ std::size_t HtmlPageReader::TextArea(HtmlTag& tag)
         return resume;
     // The exporter escapes the text again: references are decoded here.
     const std::string content =
-        HtmlEntities::DecodeText(WithoutTags(m_text.substr(tag.End(), stop - tag.End()), true), &m_context.lostCharacters);
+        HtmlEntities::DecodeText(WithoutTags(m_text.substr(tag.End(), stop - tag.End()), true), &m_context.lostCharacters, true);
     auto obj = m_context.objects.New(inputStat);
     records::FormInputRecord rec(obj->Record().data());
     rec.SetSubKind(4);
