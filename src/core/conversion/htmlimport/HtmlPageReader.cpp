@@ -1025,20 +1025,24 @@ void HtmlPageReader::HeadTag(HtmlTag& tag)
 {
     if (tag.IsEndTag()) {
         if (tag.Is("TITLE", false) && m_titleMode) {
-            std::string raw(m_text.substr(m_titleStart, tag.Start() - m_titleStart));
-            // Line breaks and tabs become blanks; runs of blanks with them, and
-            // blanks at either end, go.
+            const std::string_view raw = m_text.substr(m_titleStart, tag.Start() - m_titleStart);
+            // A run of blanks that holds a line break or tab becomes one blank;
+            // blanks at either end go.
             std::string cleaned;
-            bool soft = false;
-            for (char ch : raw) {
-                if (static_cast<unsigned char>(ch) < 32) {
-                    soft = true;
+            std::size_t k = 0;
+            while (k < raw.size()) {
+                if (static_cast<unsigned char>(raw[k]) > 32) {
+                    cleaned += raw[k++];
                     continue;
                 }
-                if (soft && !cleaned.empty() && cleaned.back() != ' ' && ch != ' ')
-                    cleaned += ' ';
-                soft = false;
-                cleaned += ch;
+                const std::size_t runStart = k;
+                bool control = false;
+                for (; k < raw.size() && static_cast<unsigned char>(raw[k]) <= 32; ++k) {
+                    if (raw[k] != ' ')
+                        control = true;
+                }
+                if (!cleaned.empty() && k < raw.size())
+                    cleaned += control ? std::string_view(" ") : raw.substr(runStart, k - runStart);
             }
             std::string title = HtmlEntities::DecodeText(cleaned, &m_context.lostCharacters);
             m_title = std::string(Trim(title));
