@@ -53,7 +53,7 @@ protected:
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         return p.string();
     }
-    // A small GIF of `colour` (so that different colours make different pictures).
+    // A small GIF of `colour` (RGBA; different colours make different pictures).
     std::string WriteGif(const std::string& name, std::uint32_t colour = 0xFF0000FF, int w = 4, int h = 3)
     {
         TUVApicture pic(PictureFormat::None, w, h);

@@ -80,7 +80,7 @@ TEST_F(HtmlImportTest, LinksAreSharedAndAnchorNamesSkipped)
 TEST_F(HtmlImportTest, PictureBecomesAPlacement)
 {
     WriteGif("pics/one.gif", 0xFF0000FF, 4, 3);
-    WriteGif("pics/low.gif", 0xFF00FF00, 2, 2);
+    WriteGif("pics/low.gif", 0x00FF00FF, 2, 2);
     const std::string m = MarkupOf("<img src=\"pics/one.gif\" width=40 height=x alt=\"A picture with a long alternative text\""
                                    " align=right lowsrc=pics/low.gif> <IMG SRC=pics/ONE.GIF><img src=missing.gif>end");
     const auto placements = Live(immagineNew);

@@ -203,7 +203,7 @@ void HtmlPageReader::BodyStep()
 
 void HtmlPageReader::Text()
 {
-    while (m_pos < m_text.size()) {
+    while (m_pos < m_text.size() && m_markup.size() <= m_markupLimit) {
         const auto c = static_cast<unsigned char>(m_text[m_pos]);
         if (c == '<' || c == '&' || c <= 32)
             return;
@@ -945,20 +945,20 @@ void HtmlPageReader::StyleSheetLink(HtmlTag& tag)
         m_context.Problem(LocalFiles::Describe(LocalFiles::Status::Missing, *path));
         return;
     }
+    if (!m_context.scope.Allows(*found, m_file)) {
+        m_context.Problem("Outside the folder of the start page, not read: " + LocalFiles::DocumentName(*found));
+        return;
+    }
     const std::string key = found->generic_string();
     auto cached = m_context.styleSheets.find(key);
     if (cached == m_context.styleSheets.end()) {
         std::vector<std::pair<std::string, int>> classes;
-        if (!m_context.scope.Allows(*found, m_file)) {
-            m_context.Problem("Outside the folder of the start page, not read: " + LocalFiles::DocumentName(*found));
-        } else {
-            std::string bytes;
-            const LocalFiles::Status status = LocalFiles::Read(*found, LocalFiles::kMaxStyleSheetBytes, bytes);
-            if (status != LocalFiles::Status::Ok)
-                m_context.Problem(LocalFiles::Describe(status, *found));
-            else
-                classes = StyleSheetReader(m_context.objects).Read(HtmlCharset::Decode(bytes));
-        }
+        std::string bytes;
+        const LocalFiles::Status status = LocalFiles::Read(*found, LocalFiles::kMaxStyleSheetBytes, bytes);
+        if (status != LocalFiles::Status::Ok)
+            m_context.Problem(LocalFiles::Describe(status, *found));
+        else
+            classes = StyleSheetReader(m_context.objects).Read(HtmlCharset::Decode(bytes));
         cached = m_context.styleSheets.emplace(key, std::move(classes)).first;
     }
     for (const auto& [cls, index] : cached->second)

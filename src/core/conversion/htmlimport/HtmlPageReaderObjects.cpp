@@ -233,6 +233,10 @@ std::optional<int> HtmlPageReader::LoadPicture(std::string_view reference)
         m_context.Problem(LocalFiles::Describe(LocalFiles::Status::Missing, *path));
         return std::nullopt;
     }
+    if (!m_context.scope.Allows(*found, m_file)) {
+        m_context.Problem("Outside the folder of the start page, not read: " + LocalFiles::DocumentName(*found));
+        return std::nullopt;
+    }
     const std::string key = found->generic_string();
     if (const auto it = m_context.pictureIndexes.find(key); it != m_context.pictureIndexes.end()) {
         if (it->second < 0)
@@ -240,10 +244,6 @@ std::optional<int> HtmlPageReader::LoadPicture(std::string_view reference)
         const TUVAoggetto* image = m_context.doc.GetObject(immagine, it->second);
         if (image && !image->IsDeleted())
             return it->second;
-    }
-    if (!m_context.scope.Allows(*found, m_file)) {
-        m_context.Problem("Outside the folder of the start page, not read: " + LocalFiles::DocumentName(*found));
-        return std::nullopt;
     }
     const LocalFiles::Status status = LocalFiles::Check(*found);
     if (status != LocalFiles::Status::Ok) {
