@@ -980,7 +980,7 @@ void HtmlPageReader::HeadStep()
             }
             std::size_t end = std::string_view::npos;
             if (isComment) {
-                end = m_text.find("-->", m_pos + 4);
+                end = FindOnce("-->", m_pos + 4);
                 end = end == std::string_view::npos ? std::string_view::npos : end + 3;
             }
             if (end == std::string_view::npos) {
@@ -1123,6 +1123,17 @@ std::size_t HtmlPageReader::SkipElement(std::size_t from, std::string_view upper
         ++i;
     }
     return m_text.size();
+}
+
+std::size_t HtmlPageReader::FindOnce(std::string_view needle, std::size_t from)
+{
+    auto& missingFrom = m_missing[needle];
+    if (missingFrom != 0 && from >= missingFrom - 1)
+        return std::string_view::npos;
+    const std::size_t found = m_text.find(needle, from);
+    if (found == std::string_view::npos)
+        missingFrom = from + 1;
+    return found;
 }
 
 std::optional<std::string> HtmlPageReader::Attribute(const HtmlTag& tag, std::string_view name)

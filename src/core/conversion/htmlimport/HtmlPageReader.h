@@ -157,6 +157,9 @@ private:
     void LegacyComment(std::size_t lt, std::size_t end);
     std::size_t SkipElement(std::size_t from, std::string_view upperName) const;
     std::optional<std::string> Attribute(const HtmlTag& tag, std::string_view name);
+    // m_text.find(needle, from), remembering where a search found nothing so
+    // that a page of unclosed comments is not searched to its end each time.
+    std::size_t FindOnce(std::string_view needle, std::size_t from);
 
     // --- tables (HtmlPageReaderTables.cpp) ---
     void TableStart(HtmlTag& tag);
@@ -211,6 +214,7 @@ private:
     ClassList m_classes;
     std::size_t m_styleSheets = 0;
     std::vector<Map> m_maps;
+    std::unordered_map<std::string_view, std::size_t> m_missing;   // needle -> 1 + first position it is missing from
 
     std::vector<std::unique_ptr<THt2TabUVAoggetto>> m_tables;
     THt2TabUVAoggetto* m_legacyTable = nullptr;   // defined by a comment, waiting for its TABLE tag

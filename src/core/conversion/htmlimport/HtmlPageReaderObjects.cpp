@@ -647,7 +647,7 @@ std::size_t HtmlPageReader::Comment(std::size_t lt)
     }
     if (rest.starts_with("lisnum")) {
         // The exporter's list number: it is the paragraph's numbering already.
-        const std::size_t close = m_text.find("!/lisnum>", lt);
+        const std::size_t close = FindOnce("!/lisnum>", lt);
         return close == std::string_view::npos ? tagEnd : close + 9;
     }
     const std::size_t gt = m_text.find('>', lt);
@@ -656,7 +656,7 @@ std::size_t HtmlPageReader::Comment(std::size_t lt)
     std::size_t resume = tagEnd;
     if (rest.starts_with("--")) {
         textStart = lt + 4;
-        const std::size_t close = m_text.find("-->", textStart);
+        const std::size_t close = FindOnce("-->", textStart);
         if (close != std::string_view::npos) {
             textEnd = close;
             resume = close + 3;
