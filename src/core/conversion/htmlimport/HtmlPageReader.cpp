@@ -203,12 +203,33 @@ void HtmlPageReader::BodyStep()
 
 void HtmlPageReader::Text()
 {
-    while (m_pos < m_text.size() && m_markup.size() <= m_markupLimit) {
-        const auto c = static_cast<unsigned char>(m_text[m_pos]);
+    // A run of ordinary characters, written as a whole (split where a
+    // paragraph reaches its length limit).
+    std::size_t end = m_pos;
+    while (end < m_text.size()) {
+        const auto c = static_cast<unsigned char>(m_text[end]);
         if (c == '<' || c == '&' || c <= 32)
-            return;
-        Char(c);
-        ++m_pos;
+            break;
+        ++end;
+    }
+    while (m_pos < end && m_markup.size() <= m_markupLimit) {
+        BeforeVisible();
+        Settle();
+        const std::size_t room = kMaxParagraph + 1 - static_cast<std::size_t>(std::max(m_count, 0));
+        const std::size_t n = std::min({room, end - m_pos, m_markupLimit + 1 - m_markup.size()});
+        const std::string_view chunk = m_text.substr(m_pos, n);
+        std::size_t from = 0;
+        for (std::size_t gt = chunk.find('>'); gt != std::string_view::npos; gt = chunk.find('>', from)) {
+            m_markup.append(chunk.substr(from, gt - from));
+            m_markup += "&gt;";
+            from = gt + 1;
+        }
+        m_markup.append(chunk.substr(from));
+        AfterVisible(static_cast<unsigned char>(chunk.back()));
+        m_count += static_cast<int>(n);
+        m_pos += n;
+        if (m_count > static_cast<int>(kMaxParagraph))
+            NewParagraph();
     }
 }
 

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxListings = 4096;
+constexpr std::size_t kMaxRemembered = 1 << 16;
 
 void AppendUtf8(std::string& out, char32_t u)
 {
@@ -151,6 +152,18 @@ std::optional<fs::path> LocalFiles::Find(const fs::path& path)
 {
     if (path.empty())
         return std::nullopt;
+    const std::string key = path.native();
+    if (const auto it = m_found.find(key); it != m_found.end())
+        return it->second;
+    if (m_found.size() >= kMaxRemembered)
+        m_found.clear();
+    std::optional<fs::path> found = FindUncached(path);
+    m_found.emplace(key, found);
+    return found;
+}
+
+std::optional<fs::path> LocalFiles::FindUncached(const fs::path& path)
+{
     if (Exists(path))
         return Canonical(path);
     const std::string text = path.generic_string();

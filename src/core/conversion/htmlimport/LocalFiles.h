@@ -36,6 +36,8 @@ public:
     static bool IsUrl(std::string_view reference);
 
     // The existing file `path` names, canonical; nullopt when there is none.
+    // Answers are remembered: the files are taken not to change while one
+    // LocalFiles lives (one import run).
     std::optional<std::filesystem::path> Find(const std::filesystem::path& path);
 
     // Ok when `path` is a regular file (symbolic links followed).
@@ -54,10 +56,12 @@ public:
     static std::string Describe(Status status, const std::filesystem::path& path);
 
 private:
+    std::optional<std::filesystem::path> FindUncached(const std::filesystem::path& path);
     std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& path);
     const std::vector<std::string>& Listing(const std::filesystem::path& folder);
 
     std::unordered_map<std::string, std::vector<std::string>> m_listings;
+    std::unordered_map<std::string, std::optional<std::filesystem::path>> m_found;
 };
 
 } // namespace quor::htmlimport
