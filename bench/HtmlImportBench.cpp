@@ -75,9 +75,15 @@ std::string PageHtml(int i, int pages)
     return h;
 }
 
-const Site& GeneratedSite(int pages)
+std::map<int, Site>& Sites()
 {
     static std::map<int, Site> sites;
+    return sites;
+}
+
+const Site& GeneratedSite(int pages)
+{
+    std::map<int, Site>& sites = Sites();
     auto it = sites.find(pages);
     if (it != sites.end())
         return it->second;
@@ -105,14 +111,12 @@ const Site& GeneratedSite(int pages)
     return sites.emplace(pages, std::move(s)).first->second;
 }
 
+// The sites this run made.
 void RemoveSites()
 {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("quor-bench-import-", 0) == 0)
-            fs::remove_all(entry.path(), ec);
-    }
+    for (const auto& [pages, site] : Sites())
+        fs::remove_all(site.folder, ec);
 }
 
 void BM_ImportSite(benchmark::State& state)
