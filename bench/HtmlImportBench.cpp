@@ -48,7 +48,7 @@ std::string PageHtml(int i, int pages)
     for (int k = 1; k <= 10; ++k)
         h += "  <a href=\"" + page(i + k) + "\">Page " + std::to_string((i + k) % pages) + "</a> |\n";
     h += "</nav></header>\n<main>\n<h1>Page " + std::to_string(i) + "</h1>\n";
-    for (int j = 0; j < 30; ++j) {
+    for (int j = 0; j < 48; ++j) {
         h += "<p>Paragraph " + std::to_string(j) + " of page " + std::to_string(i) +
              ": <b>bold words</b>, <i>italic words</i>, <a href=\"" + page(i * 7 + j) +
              "\">a link to another page</a>, caf&eacute; &amp; cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e, "

@@ -46,11 +46,12 @@ TEST_F(HtmlImportTest, ExportersHeadLinesAreNotKeptAgain)
     const int index = ImportHtml("<HTML><HEAD>\r\n<TITLE>T\r\n</TITLE>\r\n<META NAME=\"own\" CONTENT=\"kept\">\r\n"
                                  "<!--pageQuor=\"3;/x/doc.uva\"-->\r\n<META NAME=\"author\" CONTENT=\"me\">\r\n"
                                  "<META NAME=\"generator\" CONTENT=\"g\">\r\n<SCRIPT>\r\n<!--//\r\nQuorC_bname = 1;\r\n//-->\r\n"
-                                 "</SCRIPT>\r\n</HEAD>\r\n<BODY>\r\n<DIV>a&nbsp;&nbsp;&nbsp;b<!lisnum>1. <!/lisnum>c</DIV>\r\n"
+                                 "</SCRIPT>\r\n</HEAD>\r\n<BODY>\r\n<DIV>a&nbsp;&nbsp;&nbsp;b<!lisnum>1. <!/lisnum>c&nbsp;</DIV>\r\n"
                                  "</BODY></HTML>");
     ASSERT_GE(index, 0);
     EXPECT_EQ(doc.GetPage(index)->AttributeText(), "<META NAME=\"own\" CONTENT=\"kept\">\r\n");
-    // Non-breaking spaces of an exported page alternate, beginning with a space.
+    // Non-breaking spaces of an exported page alternate, beginning with a
+    // space; the one the exporter ends each paragraph with is not text.
     EXPECT_EQ(MarkupText::PlainText(Text(index), "|"), "a \xA0 bc");
 }
 

@@ -108,6 +108,8 @@ TEST_F(HtmlImportTest, SampleHypertextRoundTrip)
         SCOPED_TRACE("page " + std::to_string(from));
         EXPECT_EQ(b->Title(), a->Title());
         EXPECT_EQ(Normalised(Text(imported)), Normalised(a->Text()));
+        // Blanks too: the exporter's own non-breaking spaces are not taken as text.
+        EXPECT_EQ(MarkupText::PlainText(Text(imported), "|"), MarkupText::PlainText(a->Text(), "|"));
         EXPECT_EQ(Links(doc, Text(imported), originalOf), Links(original, a->Text(), same));
     }
     // No style was added: the sheet's classes are the hypertext's own styles.

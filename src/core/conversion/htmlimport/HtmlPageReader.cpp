@@ -621,6 +621,10 @@ void HtmlPageReader::Nbsp()
     const bool asSpace = m_nbspAsSpace;
     EntityChar(asSpace ? ' ' : 0xA0);
     m_nbspAsSpace = !asSpace;
+    // The exporter ends every paragraph with a non-breaking space of its own:
+    // one that ends a paragraph goes again.
+    if (m_exported)
+        m_softSpace = m_markup.size() - 1;
 }
 
 bool HtmlPageReader::WriteSpace()

@@ -70,6 +70,7 @@ std::int32_t HtmlPageReader::CellBackground(const HtmlTag& tag, std::int32_t oth
 
 void HtmlPageReader::Separator(THt2TabUVAoggetto& t, std::string_view before)
 {
+    DropTrailing();
     Emit(before);
     t.lastSeparator = m_markup.size();
     Emit("<T>");
