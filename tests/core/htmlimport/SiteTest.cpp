@@ -75,6 +75,9 @@ TEST_F(SiteTest, ProgressAndStop)
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.pages.size(), 2u);
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}}));
+    // The next run is not stopped.
+    importer.OnProgress = nullptr;
+    EXPECT_EQ(importer.ImportSite(start).pages.size(), 4u); // c.txt is missing
 }
 
 TEST_F(SiteTest, ConverterImportsAsTheDialogDoes)

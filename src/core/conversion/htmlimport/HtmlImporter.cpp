@@ -118,6 +118,7 @@ HtmlImportResult HtmlImporter::ImportFiles(const std::vector<std::string>& files
     result.language = context.language;
     if (Options.reportProblems)
         Report(result);
+    m_stop.store(false); // a stop request ends this run only
     return result;
 }
 

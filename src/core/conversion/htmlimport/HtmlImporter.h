@@ -44,7 +44,9 @@ public:
     // Where messages go; null: the document's.
     IMessages* Messages = nullptr;
 
-    // May be called from any thread while an import runs.
+    // May be called from any thread while an import runs; the run ends at
+    // the next file (or within the page being read, which is then not made)
+    // and the next run starts afresh.
     void RequestStop() { m_stop.store(true); }
     bool StopRequested() const { return m_stop.load(); }
 
