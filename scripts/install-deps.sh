@@ -7,8 +7,9 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (libxml2: a second HTML parser that checks the import;
+  # pandoc: the import benchmark's comparison)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pandoc
   # GUI
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   xvfb xauth x11-utils imagemagick
