@@ -18,7 +18,7 @@ PACKAGES=(
   # fonts the documents name (metric-compatible)
   fonts-liberation2 fontconfig
   # test servers and checkers
-  vsftpd tidy chromium
+  vsftpd tidy chromium poppler-utils
   # export benchmark comparison
   hugo
   # RTF oracle (export and import tests, import benchmark)
