@@ -8,10 +8,12 @@
 #include "gui/textengine/QtFontMetrics.h"
 #include "gui/textengine/WinColour.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quor {
 
@@ -22,6 +24,31 @@ void Hatch(QPainter& p, const QRect& r, const QPalette& pal)
 {
     p.fillRect(r, QBrush(pal.color(QPalette::Light), Qt::FDiagPattern));
     p.fillRect(r, QBrush(pal.color(QPalette::Dark), Qt::BDiagPattern));
+}
+
+// Underline and strike-out of text drawn from x to x + width on a baseline,
+// in the pen's colour, placed as the platform's text drawing places them.
+// (Glyph runs can draw them too, but misplace them on a translated painter.)
+void Decorate(QPainter& p, const QFont& font, qreal x, qreal width, qreal baseline)
+{
+    if (!font.underline() && !font.strikeOut())
+        return;
+    const QFontMetricsF fm(font);
+    const QPen old = p.pen();
+    QPen pen(old.color(), fm.lineWidth(), Qt::SolidLine, Qt::FlatCap);
+    p.setPen(pen);
+    const qreal left = std::floor(x);
+    const qreal right = std::floor(x + width);
+    if (font.underline()) {
+        // Kept clear of the text above it, but within the descent.
+        qreal offset = std::ceil(fm.underlinePos()) + 0.5;
+        if (fm.underlinePos() <= fm.descent())
+            offset = std::min(offset, fm.descent() - 0.5);
+        p.drawLine(QLineF(left, baseline + offset, right, baseline + offset));
+    }
+    if (font.strikeOut())
+        p.drawLine(QLineF(left, baseline - fm.ascent() / 3, right, baseline - fm.ascent() / 3));
+    p.setPen(old);
 }
 
 } // namespace
@@ -212,23 +239,28 @@ void BoxPainter::PaintChars(QPainter& p, const TUVAparag& par, int from, int to,
                           std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; });
     if (!complete) {
         p.setFont(font);
-        p.drawText(QPoint(x, baseline), text);
+        p.drawText(QPoint(x, baseline), text);   // decorated by the platform
         return;
     }
+    // A stored width is the character's advance plus its kerning against the
+    // character before it (pair measuring): a width below the advance moves
+    // the glyph left by the difference, as the font's own text drawing would;
+    // a wider place keeps the glyph at its start.
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
-    int cx = x;
+    int cell = x;
     for (int i = from; i < to; ++i) {
-        positions.append(QPointF(cx, baseline));
-        cx += par.Records()[static_cast<std::size_t>(i)].width;
+        const int width = par.Records()[static_cast<std::size_t>(i)].width;
+        const int advance = m_metrics.TextWidth(spec, std::string_view(par.Text()).substr(static_cast<std::size_t>(i), 1));
+        positions.append(QPointF(cell + std::min(0, width - advance), 0));
+        cell += width;
     }
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    run.setUnderline(font.underline());
-    run.setStrikeOut(font.strikeOut());
-    p.drawGlyphRun(QPointF(0, 0), run);
+    p.drawGlyphRun(QPointF(0, baseline), run);
+    Decorate(p, font, x, cell - x, baseline);
 }
 
 void BoxPainter::PaintSpelling(QPainter& p, const TUVAparag& par, const TUVAline& line, int baseline)

@@ -93,11 +93,16 @@ protected:
     TUVAboxModel model{metrics};
 };
 
-TEST_F(BoxPainterTest, RunsShowInTheirColoursWhereverTheBoxIsPlaced)
+TEST_F(BoxPainterTest, RunsShowInTheirColoursAndDecorationsWhereverTheBoxIsPlaced)
 {
-    Load("<Z S0 s14 ><Y cFF0000 >red<Y c0000FF >blue<Y c000000 > plain");
+    // Style bit 4 underlines, 8 strikes out.
+    Load("<Z S0 s14 ><Y cFF0000 >red<Y c0000FF >blue<Y c000000 > plain <Y y4 >under<Y y8 >struck");
     const QRect red = CharsRect(0, 0, 3);
     const QRect blue = CharsRect(0, 3, 7);
+    const QRect under = CharsRect(0, 14, 19);
+    const QRect struck = CharsRect(0, 19, 25);
+    const QRect line(0, red.top(), model.TextWidth(), red.height());
+    const int baseline = red.top() + model.At(0).Lines()[0].ascent;
     struct Case { QPointF origin; qreal scale; } cases[] = {{{0, 0}, 1.0}, {{50, 30}, 1.0}, {{20, 10}, 2.0}};
     for (const Case& c : cases) {
         BoxPaintOptions o;
@@ -107,32 +112,66 @@ TEST_F(BoxPainterTest, RunsShowInTheirColoursWhereverTheBoxIsPlaced)
         const auto placed = [&](const QRect& r) {
             return QRectF(c.origin + QPointF(r.topLeft()) * c.scale, QSizeF(r.size()) * c.scale).toAlignedRect();
         };
+        const auto placedY = [&](int y) { return static_cast<int>(c.origin.y() + y * c.scale); };
         const int area = placed(red).width() * placed(red).height();
         EXPECT_GT(Count(img, placed(red), Qt::red), area / 20) << c.scale;
         EXPECT_EQ(Count(img, placed(red), Qt::blue), 0) << c.scale;
         EXPECT_GT(Count(img, placed(blue), Qt::blue), area / 20) << c.scale;
         EXPECT_EQ(Count(img, placed(blue), Qt::red), 0) << c.scale;
-        // Nothing lands above or left of the origin.
-        EXPECT_EQ(Ink(img, QRect(0, 0, 900, static_cast<int>(c.origin.y()))), 0) << c.scale;
-        EXPECT_EQ(Ink(img, QRect(0, 0, static_cast<int>(c.origin.x()), 200)), 0) << c.scale;
+        // Nothing, decorations included, lands outside the line's place.
+        const int total = Ink(img, img.rect());
+        EXPECT_GT(total, 0);
+        EXPECT_EQ(Ink(img, placed(line)), total) << c.scale;
+        // A row below the baseline is inked across the underlined word, and a
+        // row above it across the struck word: the lines stand under and
+        // through their own text.
+        const auto ruled = [&](const QRect& word, int fromY, int toY) {
+            const QRect r = placed(word);
+            for (int y = fromY; y <= toY; ++y)
+                if (Ink(img, QRect(r.left(), y, r.width(), 1)) >= r.width() * 9 / 10)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(ruled(under, placedY(baseline) + 1, placedY(under.bottom()))) << c.scale;
+        EXPECT_FALSE(ruled(struck, placedY(baseline) + 1, placedY(struck.bottom()))) << c.scale;
+        EXPECT_TRUE(ruled(struck, placedY(baseline - 8), placedY(baseline) - 1)) << c.scale;
+        EXPECT_FALSE(ruled(under, placedY(baseline - 8), placedY(baseline) - 1)) << c.scale;
     }
 }
 
 TEST_F(BoxPainterTest, CharactersStandWhereLayoutPutThem)
 {
-    // Stored widths far wider than the font's advances: each character must
-    // still be drawn at its own laid-out place, not where the font would put it.
-    Load("<Z S0 s14 >HHHH");
-    TUVAparag& par = model.At(0);
-    for (TCharRec& r : par.Records())
-        r.width = 40;
-    model.LayOutBox();
-    const QImage img = Paint({});
-    for (int i = 0; i < 4; ++i) {
-        const QRect cell = CharsRect(0, i, i + 1);
-        ASSERT_EQ(cell.width(), 40);
-        EXPECT_GT(Ink(img, cell.adjusted(0, 0, -25, 0)), 10) << i;   // the glyph at the cell's start
-        EXPECT_EQ(Ink(img, cell.adjusted(20, 0, 0, 0)), 0) << i;     // and nothing after it
+    // A stored width is the character's advance plus its kerning against the
+    // one before: narrower moves the glyph left by as much; a wider place
+    // (widths that drifted from the font) keeps the glyph at its start. Either
+    // way each glyph follows its own place, not the font's advances. Two
+    // spaces keep the glyphs apart, so that each one's ink can be found.
+    struct Case { int change; int glyphShift; } cases[] = {{0, 0}, {-3, -3}, {+26, 0}};
+    const int letters[] = {0, 3, 6};
+    Load("<Z S0 s14 >H  H  H");
+    const int advance = model.At(0).Records()[0].width;
+    std::vector<int> plainInk;   // first inked column of each glyph, from its place's start
+    for (const Case& c : cases) {
+        TUVAparag& par = model.At(0);
+        for (const int i : letters)
+            par.Records()[static_cast<std::size_t>(i)].width = advance + c.change;
+        model.LayOutBox();
+        const QImage img = Paint({}, QSize(400, 60));
+        for (std::size_t k = 0; k < std::size(letters); ++k) {
+            const QRect place = CharsRect(0, letters[k], letters[k] + 1);
+            ASSERT_EQ(place.width(), advance + c.change);
+            int first = place.left() - 4;
+            while (first < place.left() + advance && Ink(img, QRect(first, place.top(), 1, place.height())) == 0)
+                ++first;
+            first -= place.left();
+            ASSERT_LT(first, advance) << c.change << " " << k;
+            if (c.change == 0)
+                plainInk.push_back(first);
+            else
+                EXPECT_EQ(first, plainInk[k] + c.glyphShift) << c.change << " " << k;
+            if (c.change > 0)   // nothing in the rest of a wide place
+                EXPECT_EQ(Ink(img, QRect(place.left() + advance + 1, place.top(), c.change - 1, place.height())), 0) << k;
+        }
     }
 }
 
