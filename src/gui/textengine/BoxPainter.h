@@ -30,9 +30,9 @@ namespace quor {
 
 class QtFontMetrics;
 class TUVAboxModel;
-struct FontSpec;
 class TUVAparag;
 struct EmbeddedObject;
+struct FontSpec;
 struct TUVAline;
 struct TextRun;
 
