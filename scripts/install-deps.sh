@@ -19,7 +19,7 @@ PACKAGES=(
   # fonts the documents name (metric-compatible)
   fonts-liberation2 fontconfig
   # test servers and checkers (the FTP tests run a loopback server; TLS through python3-openssl)
-  vsftpd tidy chromium python3-pyftpdlib python3-openssl
+  vsftpd tidy chromium python3-pyftpdlib python3-openssl poppler-utils
   # export and publish benchmark comparisons
   hugo lftp
   # RTF oracle (export and import tests, import benchmark)
