@@ -7,8 +7,8 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (libxml2: a second HTML parser that checks the import)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   # GUI
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   xvfb xauth x11-utils imagemagick
@@ -18,10 +18,11 @@ PACKAGES=(
   # fonts the documents name (metric-compatible)
   fonts-liberation2 fontconfig
   # test servers and checkers (the FTP tests run a loopback server; TLS through python3-openssl)
-  vsftpd tidy chromium python3-pyftpdlib python3-openssl
+  vsftpd tidy chromium python3-pyftpdlib python3-openssl poppler-utils
+  # (poppler-utils: pdftotext reads back what is painted into a PDF)
   # export and publish benchmark comparisons
   hugo lftp
-  # RTF oracle (export and import tests, import benchmark)
+  # a second reader of RTF and HTML for the converter tests and benchmarks
   pandoc
 )
 

@@ -4,6 +4,7 @@
 #include "FileCommands.h"
 #include "RtfTextCommands.h"
 #include "PublishFtpCommand.h"
+#include "ImportHtmlCommand.h"
 
 namespace quor::app {
 
@@ -23,6 +24,7 @@ const std::vector<HeadlessCommand>& Commands()
          "FILE.uva [--config NAME | --url ftp://USER:PASSWORD@HOST:PORT/FOLDER/] [--all] [--require-tls] "
          "[--cert-sha256 FINGERPRINT]",
          RunPublishFtp},
+        {"import-html", "START.html OUT.uva [--follow-links] [--levels N] [--into EXISTING.uva]", RunImportHtml},
     };
     return commands;
 }

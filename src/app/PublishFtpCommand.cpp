@@ -157,6 +157,7 @@ int RunPublishFtp(const std::vector<std::string>& args, bool answerYes)
     if (doc.WorkingFolderPath().empty())
         return Fail("Error", "No temporary folder for the export.");
     conv.ExportPath = doc.WorkingFolderPath() + "/TmpExpHtml/";
+    conv.AskBeforeReplacing = false;   // the document's private working folder
     ExportList resources;
     if (!conv.ExportAllPages(resources))
         return Fail("Error", conv.LastError());

@@ -122,7 +122,10 @@ public:
     bool ExportAllPages(ExportList& resources);
 
     bool ConvertSelection(std::string_view, std::string&) override { return false; }
-    int ImportFiles(const std::vector<std::string>&, bool) override { return 0; }
+    // Imports HTML files as new pages (htmlimport/TUVAtoHtmlImport.cpp); the
+    // first page made, 0 when none. The caller joins the links afterwards
+    // (links::ResolveAutoImports).
+    int ImportFiles(const std::vector<std::string>& files, bool splitPages) override;
     bool ConvertToMarkup(std::string_view, std::string&, bool, int) override { return false; }
 
     // Outcome of the last export.

@@ -11,6 +11,7 @@
 #include "core/network/VersionFile.h"
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -142,7 +143,11 @@ PublishPlan PreparePublish(TUVAtoHtml& conv, const std::vector<PublishItem>& ite
             const std::string frameName = conv.ExportedName(obj, kFrameDocument);
             if (!frameName.empty() && frameName != pageName && Exists(LocalPath(conv, frameName)))
                 upload(LocalPath(conv, frameName), frameName);
+            // The export folder of a publish is the hypertext's private working
+            // folder: the redirect page written there earlier is replaced without asking.
+            const bool ask = std::exchange(conv.AskBeforeReplacing, false);
             const std::string redirect = conv.WriteRedirectPage(page, conv.ExportPath);
+            conv.AskBeforeReplacing = ask;
             if (!redirect.empty())
                 upload(Cp1252ToUtf8(redirect), RemoteBaseName(Cp1252ToUtf8(redirect)));
         } else if (obj->Kind() == immagine || obj->Kind() == genLink) {

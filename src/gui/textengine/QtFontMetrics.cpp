@@ -1,11 +1,12 @@
 // QtFontMetrics.cpp: screen font metrics.
 #include "gui/textengine/QtFontMetrics.h"
 
-#include "core/base/Cp1252.h"
 #include "core/model/styles/Units.h"
+#include "gui/base/ScreenText.h"
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace quor {
 
@@ -17,18 +18,10 @@ struct QtFontMetrics::Entry {
     int descent = 0;
     std::vector<int> singles = std::vector<int>(256, INT_MIN);
     std::vector<int> pairs; // 65536 extents of two bytes, filled on demand
+    std::optional<QRawFont> raw;
 };
 
 namespace {
-
-QString ToQString(std::string_view bytes)
-{
-    QString s;
-    s.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char c : bytes)
-        s.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(c))));
-    return s;
-}
 
 int RoundExtent(qreal w)
 {
@@ -43,7 +36,7 @@ QtFontMetrics::~QtFontMetrics() = default;
 
 QString QtFontMetrics::ResolveFamily(const std::string& name)
 {
-    const QString n = QString::fromStdString(Cp1252ToUtf8(name)).trimmed();
+    const QString n = screen::FromDoc(name).trimmed();
     if (n.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Serif");
     if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
@@ -105,7 +98,7 @@ int QtFontMetrics::TextWidth(const FontSpec& font, std::string_view text) const
     if (text.size() == 1) {
         int& w = e.singles[static_cast<unsigned char>(text[0])];
         if (w == INT_MIN)
-            w = RoundExtent(e.metrics.horizontalAdvance(ToQString(text)));
+            w = RoundExtent(e.metrics.horizontalAdvance(screen::FromDoc(text)));
         return w;
     }
     if (text.size() == 2) {
@@ -115,10 +108,18 @@ int QtFontMetrics::TextWidth(const FontSpec& font, std::string_view text) const
                          static_cast<unsigned char>(text[1]);
         int& w = e.pairs[key];
         if (w == INT_MIN)
-            w = RoundExtent(e.metrics.horizontalAdvance(ToQString(text)));
+            w = RoundExtent(e.metrics.horizontalAdvance(screen::FromDoc(text)));
         return w;
     }
-    return RoundExtent(e.metrics.horizontalAdvance(ToQString(text)));
+    return RoundExtent(e.metrics.horizontalAdvance(screen::FromDoc(text)));
+}
+
+const QRawFont& QtFontMetrics::RawFontFor(const FontSpec& font) const
+{
+    Entry& e = EntryFor(font);
+    if (!e.raw)
+        e.raw = QRawFont::fromFont(e.font);
+    return *e.raw;
 }
 
 int QtFontMetrics::Ascent(const FontSpec& font) const

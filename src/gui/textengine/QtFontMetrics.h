@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 
 #include <map>
 #include <memory>
@@ -31,6 +32,9 @@ public:
 
     // The QFont that draws `font` on this surface (the same one that measures it).
     QFont FontFor(const FontSpec& font) const;
+    // The glyphs of that font, for drawing characters at laid-out positions
+    // (underline and strike-out are the painter's business, not the glyphs').
+    const QRawFont& RawFontFor(const FontSpec& font) const;
     // Face actually asked of the system for a document's face name.
     static QString ResolveFamily(const std::string& name);
     // Pixel size of a point size at `ppi` (rounded as the platform does: size * ppi / 72).

@@ -1,9 +1,9 @@
 // TUVAbox.h: the text box widget. It shows a box model's laid-out paragraphs
-// (runs in their fonts and colours, links, selection, numbers and bullets,
-// spelling marks, header and footer shading), blinks its caret, and turns keys,
-// mouse actions and drops into calls on the core editor (TUVAboxEditor), which
-// does all editing, caret movement and layout. What happens is reported to
-// the host (the frame set) through ITextBoxHost.
+// (drawn by BoxPainter, which also draws them on paper), places the controls
+// of embedded objects, blinks its caret, and turns keys and mouse actions into
+// calls on the core editor (TUVAboxEditor), which does all editing, caret
+// movement and layout. Clipboard, drags and drops go through BoxTransfer.
+// What happens is reported to the host (the frame set) through ITextBoxHost.
 #pragma once
 
 #include "gui/composition/TDragCustomControl.h"
@@ -25,10 +25,10 @@ class QAbstractScrollArea;
 
 namespace quor {
 
+class BoxTransfer;
 class IStyleSource;
 class QtFontMetrics;
 class TUVAcursor;
-struct TextRun;
 
 class TUVAbox : public TDragCustomControl, private IBoxView {
     Q_OBJECT
@@ -131,18 +131,13 @@ private:
     void SelectionChanged() override;
     void RulerPosChanged() override;
 
+    // The clipboard and drop side works on the box's editor, mouse state and caret.
+    friend class BoxTransfer;
+
     void MakeEditor();
     void SyncMouseModes();
     // Carries out what the mouse logic asks for after an event.
     void CarryOut(const BoxMouseResult& result, const QPoint& globalPos);
-    // Inserts dropped or pasted data at the caret: the private stream keeps
-    // the formatting; plain text is typed. `localLinksKept` is false when the
-    // data comes from another text, whose local links mean nothing here.
-    bool InsertData(const QMimeData* mime, std::string_view caption, bool localLinksKept);
-    // True when an embedded object stands in the selection. Dropped markup
-    // brings no objects (no control registry here), so such a selection is
-    // copied, never moved: moving it would free the objects.
-    bool SelectionHoldsObject() const;
     void AfterEdit();
     void FollowLink(int link);
     QAbstractScrollArea* OwnerFrame() const;
@@ -150,18 +145,15 @@ private:
     bool InSelection(const TCaretPos& pos) const;
     TCaretPos HitOwn(const QPoint& p) const;
     void UpdateHover(const QPoint& p);
-    void StartTextDrag();
-    void MoveDropCaret(const QPoint& p);
-
-    void PaintBackground(QPainter& p, const QRect& area);
-    void PaintParagraph(QPainter& p, int index, int number, int selFrom, int selTo);
-    void PaintRun(QPainter& p, const TUVAparag& par, const TextRun& run, int baseline, int selFrom, int selTo);
-    void PaintSpelling(QPainter& p, const TUVAparag& par, const TUVAline& line, int baseline);
+    // Puts an embedded object's control where layout placed it (box
+    // coordinates) and shows its handles when the selection covers it.
+    void PlaceControl(QWidget& control, const QPoint& at, bool selected);
 
     const QtFontMetrics& m_metrics;
     TUVAboxModel m_model;
     std::unique_ptr<TUVAboxEditor> m_editor;
     std::unique_ptr<BoxMouse> m_mouse;
+    std::unique_ptr<BoxTransfer> m_transfer;
     ITextBoxHost* m_host = nullptr;
     IUndoRecorder* m_undo = nullptr;
     IMessages* m_messages = nullptr;

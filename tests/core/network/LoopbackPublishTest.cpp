@@ -56,6 +56,7 @@ protected:
     void Reexport()
     {
         resources.Clear();
+        conv.AskBeforeReplacing = false;   // the private working folder of a publish
         ASSERT_TRUE(conv.ExportAllPages(resources)) << conv.LastError();
     }
     fs::path Export() const { return tmp.Path() / "TmpExpHtml"; }

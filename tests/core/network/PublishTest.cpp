@@ -29,6 +29,7 @@ protected:
         conv.ExpSepImage = true;
         conv.ExportPath = (tmp.Path() / "TmpExpHtml").string();
         doc.RecordFileName("/home/author/guide.uva");
+        conv.AskBeforeReplacing = false;   // the private working folder of a publish
         ASSERT_TRUE(conv.ExportAllPages(resources)) << conv.LastError();
         std::vector<ObjectRef> refs;
         for (auto* obj : resources.Items())

@@ -4,6 +4,7 @@
 #include "BoxFixture.h"
 
 #include "core/textengine/MarkupText.h"
+#include "gui/textengine/TUVAcursor.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -60,6 +61,63 @@ protected:
     }
     FileHost files;
 };
+
+TEST_F(BoxDrop, DragsAreAcceptedAccordingToWhatTheyCarryAndTheMode)
+{
+    enum class Box { Edit, ReadOnly, Cell };
+    enum class Carries { Text, Stream, Files, Nothing };
+    struct Case { Box box; Carries carries; bool accepted; } cases[] = {
+        {Box::Edit, Carries::Text, true},      {Box::Edit, Carries::Stream, true},
+        {Box::Edit, Carries::Files, true},     {Box::Edit, Carries::Nothing, false},
+        {Box::ReadOnly, Carries::Text, false}, {Box::ReadOnly, Carries::Files, true},
+        {Box::Cell, Carries::Text, false},     {Box::Cell, Carries::Files, true},
+    };
+    Load("<Z S0 >Hello world");
+    std::unique_ptr<QMimeData> stream(box->SelectionMimeData());
+    for (const Case& c : cases) {
+        TUVAbox* target = new TUVAbox(&window);
+        target->SetTextWidth(300);
+        if (c.box == Box::Cell)
+            target->Model().SetCellPadding(2);
+        target->LoadText("<Z S0 >target", &styles);
+        target->SetReadOnly(c.box == Box::ReadOnly);
+        QMimeData mime;
+        if (c.carries == Carries::Text)
+            mime.setText(QStringLiteral("dropped"));
+        else if (c.carries == Carries::Stream)
+            for (const QString& format : stream->formats())
+                mime.setData(format, stream->data(format));
+        else if (c.carries == Carries::Files)
+            mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.uva"))});
+        QDragEnterEvent enter(QPoint(5, 10), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(!c.accepted);
+        static_cast<QObject*>(target)->event(&enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted) << static_cast<int>(c.box) << " " << static_cast<int>(c.carries);
+        delete target;
+    }
+}
+
+TEST_F(BoxDrop, TheDropMarkFollowsTheDragButNotOverTheDraggedText)
+{
+    Load("<Z S0 >Hello wide world");
+    box->Editor().Select(0, 6, 0, 10); // "wide"
+    auto mime = Dragged(box);
+    const auto move = [&](const QPoint& at) {
+        QDragMoveEvent event(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(box)->event(&event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(move(CharPoint(0, 2)));
+    EXPECT_TRUE(box->DropCaret().Shown());
+    EXPECT_EQ(box->DropCaret().Rect().x(), box->Model().CaretAt(0, 2).x);
+    EXPECT_FALSE(move(CharPoint(0, 7))); // inside the dragged text
+    EXPECT_FALSE(box->DropCaret().Shown());
+    EXPECT_TRUE(move(CharPoint(0, 13)));
+    EXPECT_TRUE(box->DropCaret().Shown());
+    QDragLeaveEvent leave;
+    static_cast<QObject*>(box)->event(&leave);
+    EXPECT_FALSE(box->DropCaret().Shown());
+}
 
 TEST_F(BoxDrop, FilesGoToTheHostAccordingToTheMode)
 {

@@ -1,5 +1,6 @@
 #include "core/model/links/LinkOperations.h"
 
+#include "core/model/AnsiCase.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/PageRefRewriter.h"
 #include "core/model/TUVAoggetto.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace quor::links {
 
@@ -60,9 +63,24 @@ bool IsTaggedKindExamined(int kind)
     return kind == speclink || kind == shortObj || kind == immagineNew || (kind >= inputStat && kind <= multiMedia);
 }
 
+// Upper-case page name -> the first live page of that name, in index order
+// (what FindPageByName finds), made once for a whole resolution pass.
+using PageNames = std::unordered_map<std::string, ObjectRef>;
+
+PageNames PagesByName(const TUVAset& doc)
+{
+    PageNames names;
+    for (const auto& slot : doc.List(testoHtml)) {
+        auto* page = dynamic_cast<TUVAtesto*>(slot.get());
+        if (page && !page->IsDeleted())
+            names.emplace(AnsiUpper(page->CachedName()), page->GetRef());
+    }
+    return names;
+}
+
 // The page an automatic-import link names, or nullopt when `ref` is not such a
 // link or it names no page; -1 when `ref` is a special link that does not exist.
-std::optional<ObjectRef> Resolve(TUVAset& doc, ObjectRef ref)
+std::optional<ObjectRef> Resolve(TUVAset& doc, const PageNames& pages, ObjectRef ref)
 {
     if (ref == kNoRef || RefKind(ref) != speclink)
         return std::nullopt;
@@ -71,35 +89,35 @@ std::optional<ObjectRef> Resolve(TUVAset& doc, ObjectRef ref)
         return kNoRef;
     if (link->IsDeleted() || link->SubKind() != records::SpecialLinkRecord::kAutoImport)
         return std::nullopt;
-    TUVAtesto* page = doc.FindPageByName(link->ContentText());
-    if (!page)
+    const auto page = pages.find(AnsiUpper(link->ContentText()));
+    if (page == pages.end())
         return std::nullopt;
-    return page->GetRef();
+    return page->second;
 }
 
-void ResolveField(TUVAset& doc, TUVAoggetto& obj, std::size_t offset)
+void ResolveField(TUVAset& doc, const PageNames& pages, TUVAoggetto& obj, std::size_t offset)
 {
-    if (auto target = Resolve(doc, obj.I32(offset)))
+    if (auto target = Resolve(doc, pages, obj.I32(offset)))
         obj.SetI32(offset, *target);
 }
 
-void ResolveLinkFields(TUVAset& doc, TUVAoggetto& obj)
+void ResolveLinkFields(TUVAset& doc, const PageNames& pages, TUVAoggetto& obj)
 {
     switch (obj.Kind()) {
     case speclink:
-        ResolveField(doc, obj, records::SpecialLinkRecord::kTarget);
+        ResolveField(doc, pages, obj, records::SpecialLinkRecord::kTarget);
         break;
     case shortObj:
         if (obj.SubKind() != records::ShortObjectRecord::kAnchor &&
             obj.SubKind() != records::ShortObjectRecord::kLinkNumber)
-            ResolveField(doc, obj, records::ShortObjectRecord::kValue);
+            ResolveField(doc, pages, obj, records::ShortObjectRecord::kValue);
         break;
     case immagineNew:
         for (std::size_t zone = 0; zone < records::PlacementRecord::kZoneCount; ++zone)
-            ResolveField(doc, obj, records::PlacementRecord::kZones + records::PlacementRecord::kZoneSize * zone);
+            ResolveField(doc, pages, obj, records::PlacementRecord::kZones + records::PlacementRecord::kZoneSize * zone);
         break;
     case bottoneCGI:
-        ResolveField(doc, obj, records::ButtonRecord::kLink);
+        ResolveField(doc, pages, obj, records::ButtonRecord::kLink);
         break;
     default:
         break;
@@ -110,6 +128,7 @@ void ResolveLinkFields(TUVAset& doc, TUVAoggetto& obj)
 
 void ResolveAutoImports(TUVAset& doc)
 {
+    const PageNames pages = PagesByName(doc);
     for (const auto& slot : doc.List(testoHtml)) {
         if (!slot || slot->IsDeleted())
             continue;
@@ -128,14 +147,14 @@ void ResolveAutoImports(TUVAset& doc)
             if (!obj)
                 return site.ref;
             if (kind == speclink && obj->SubKind() == records::SpecialLinkRecord::kAutoImport) {
-                const auto target = Resolve(doc, site.ref);
+                const auto target = Resolve(doc, pages, site.ref);
                 if (target && *target != kNoRef) {
                     changed = true;
                     return *target;
                 }
                 return site.ref;
             }
-            ResolveLinkFields(doc, *obj);
+            ResolveLinkFields(doc, pages, *obj);
             return site.ref;
         });
         if (changed)

@@ -1034,8 +1034,11 @@ void TMainForm::PublishFtp()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         mainUVAtoHtml->PixelsPerInch = TUVAset::ScreenPixelsPerInch();
         mainUVAtoHtml->ExportPath = folder + "/TmpExpHtml/";
+        // The working folder is the hypertext's own: nothing there needs a question.
+        const bool ask = std::exchange(mainUVAtoHtml->AskBeforeReplacing, false);
         if (!mainUVAtoHtml->ExportAllPages(resources))
             m_messages->Error(mainUVAtoHtml->LastError());
+        mainUVAtoHtml->AskBeforeReplacing = ask;
         QApplication::restoreOverrideCursor();
         for (TUVAoggetto* obj : resources.Items())
             refs.push_back(obj->GetRef());
