@@ -33,8 +33,8 @@ enum class TExpCSS { ecUseCSS, ecEmulateFF };
 // ("expTipoExt") and the options dialog show.
 enum class TExpTipoExt : int { etHtm = 0, etHtml = 1 };
 // The extension pages are exported with until the user chooses another: the
-// settings' default, the command line's, and the one of the name the export
-// dialog is proposed.
+// settings' default, the command line's, and the extension of the file name
+// proposed to the export dialog.
 inline constexpr TExpTipoExt kDefaultPageExtension = TExpTipoExt::etHtm;
 // ".htm" or ".html".
 constexpr std::string_view PageExtensionText(TExpTipoExt extension)

@@ -13,7 +13,7 @@ namespace quor {
 namespace {
 
 template <class Bytes>
-WholeFileRead ReadInto(const std::string& path, Bytes& bytes, FileError* error)
+WholeFileRead ReadInto(const std::string& path, Bytes& bytes, FileError* error, std::size_t maxBytes)
 {
     Bytes().swap(bytes);
     const auto file = BackingFile::Open(path, error);
@@ -25,6 +25,8 @@ WholeFileRead ReadInto(const std::string& path, Bytes& bytes, FileError* error)
             *error = FileError{path, reason};
         return outcome;
     };
+    if (file->Size() > maxBytes)
+        return fail(WholeFileRead::TooLarge, "file too large");
     if (file->Size() > std::numeric_limits<std::size_t>::max())
         return fail(WholeFileRead::OutOfMemory, "file too big for memory");
     try {
@@ -41,14 +43,15 @@ WholeFileRead ReadInto(const std::string& path, Bytes& bytes, FileError* error)
 
 } // namespace
 
-WholeFileRead ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileError* error)
+WholeFileRead ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, FileError* error,
+                            std::size_t maxBytes)
 {
-    return ReadInto(path, bytes, error);
+    return ReadInto(path, bytes, error, maxBytes);
 }
 
-WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, FileError* error)
+WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, FileError* error, std::size_t maxBytes)
 {
-    return ReadInto(path, bytes, error);
+    return ReadInto(path, bytes, error, maxBytes);
 }
 
 } // namespace quor

@@ -37,6 +37,19 @@ TEST(ReadWholeFile, ReadsEveryByteIntoAVectorOrAString)
     EXPECT_TRUE(asString.empty());
 }
 
+TEST(ReadWholeFile, AFileAboveTheLimitIsNotRead)
+{
+    TempDir dir;
+    std::ofstream(dir / "ten.txt", std::ios::binary) << "0123456789";
+    std::string bytes = "old";
+    FileError error;
+    EXPECT_EQ(ReadWholeFile(dir / "ten.txt", bytes, &error, 9), WholeFileRead::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(error.path, dir / "ten.txt");
+    ASSERT_EQ(ReadWholeFile(dir / "ten.txt", bytes, nullptr, 10), WholeFileRead::Ok);
+    EXPECT_EQ(bytes, "0123456789");
+}
+
 struct NotAFile {
     const char* what;
     std::function<std::string(const TempDir&)> make;   // returns the path to read
