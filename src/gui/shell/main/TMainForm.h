@@ -95,7 +95,8 @@ public:
     bool SaveInFormat(const std::string& path, int formatIndex, bool commitPage, bool asTemplate = false);
     // Stores the pages being edited into the hypertext.
     void CommitPage();
-    // Follows a "quor:" address (the history and quor links).
+    // Follows a "quor:" address (the history and quor links); a file it names
+    // is the file system's name (a link's address is converted first).
     bool NavigateToAddress(const std::string& address);
     void SetEditMode(bool edit);
     void RefreshStatus();
@@ -108,9 +109,6 @@ public:
     void SaveAsTemplate();
     void Exit();
     void SelectAll();
-    void PositionNormal();
-    void PositionSuperscript();
-    void PositionSubscript();
     void FollowLinkAtCaret();
     void SaveFrameLayout();
     void LoadFrameLayout();

@@ -2,6 +2,8 @@
 // and saving over a file that opened damaged.
 #include "MainWindowFixture.h"
 
+#include "core/model/TUVAoggetto.h"
+#include "core/model/links/LinkOperations.h"
 #include "core/shell/navigation/ShellRules.h"
 #include "gui/base/ScreenText.h"
 #include "gui/conversion/TFexp.h"
@@ -134,6 +136,19 @@ TEST_F(MainWindowTest, NonAsciiFileNamesShowAsTheFileSystemHasThem)
     EXPECT_FALSE(m_window->QuerySave());
     EXPECT_EQ(screen::FromDocLines(m_messages.Messages().back().text),
               QStringLiteral("Save modifications to ") + QString::fromUtf8(path.c_str()) + QStringLiteral("?"));
+}
+
+// A link's address is document text (Windows-1252); the file it names is
+// found under the name the file system has for it.
+TEST_F(MainWindowTest, AQuorLinkToANonAsciiFileNameOpensThatFile)
+{
+    const std::string other = WriteLinkedHypertext(FilePath("b\xC3\xA8.uva"), 2);   // bè.uva
+    auto link = links::NewInternetLink(m_window->Document(), "quor:b\xE8.uva|1");
+    m_window->EditorDoLink(Editor(), link.get());
+    Settle();
+    EXPECT_EQ(m_window->DocumentName(), other);
+    EXPECT_EQ(Page(), 1);
+    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 } // namespace
