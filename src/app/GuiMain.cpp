@@ -14,9 +14,11 @@ int RunGui(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quor"));
     quor::TZuLanguagesStore::EnsureResources();
 
+    // The arguments Qt leaves (it takes its own out of argv), as the bytes
+    // they came as: a file name is the file system's, whatever it holds.
     std::vector<std::string> args;
-    for (const QString& a : QApplication::arguments().mid(1))
-        args.push_back(a.toStdString());
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     quor::StartWindows start;
     start.Run(args);
     return app.exec();

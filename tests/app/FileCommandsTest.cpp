@@ -164,6 +164,15 @@ TEST_F(FileCommands, FailedLoadsPrintTheMessagesAndExitWithOne)
     EXPECT_EQ(missing.err, "quor: cannot open " + (m_dir / "none.uva").string() + ": No such file or directory\n");
 }
 
+TEST_F(FileCommands, MessagesNameFilesAsTheFileSystemHasThem)
+{
+    const std::string name = "perch\xC3\xA9.uva";   // perché.uva, UTF-8 on disk
+    std::ofstream(m_dir / name, std::ios::binary) << "MORVgarbage that is no hypertext";
+    const RunResult r = Quor("dump " + P(name), m_dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error reading file:" + (m_dir / name).string() + "\n");
+}
+
 // The windows' retry question has no place on the command line: a target that
 // cannot be written is said once, with the system's reason, --yes or not.
 TEST_F(FileCommands, UnwritableTargetSaysWhyWithoutAsking)

@@ -1,6 +1,7 @@
 // ShowWindowMain.cpp: quor_showwindow WINDOW OUT.png: creates the registered
 // window WINDOW (its object name, any case), shows it, and saves what it draws.
 // Run it on a display (for example under xvfb-run) to see the real rendering.
+#include "gui/base/ScreenText.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/LocalizedWindows.h"
 #include "core/shell/MemorySettingsStore.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     }
     std::unique_ptr<QWidget> window(it->second());
     window->show();
-    const QString out = QString::fromLocal8Bit(argv[2]);
+    const QString out = quor::screen::FromPath(argv[2]);
     int status = 1;
     QTimer::singleShot(500, [&] {
         status = window->grab().save(out) ? 0 : 1;

@@ -6,6 +6,7 @@
 // With --screenshot the window is grabbed once it has been painted and the
 // program ends.
 #include "core/base/Cp1252.h"
+#include "gui/base/ScreenText.h"
 #include "gui/composition/TZuRuler.h"
 #include "core/model/styles/ParagraphStyle.h"
 #include "core/model/TUVAset.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
     std::unique_ptr<DocumentStyleSource> documentStyles;
     const IStyleSource* styles = &plainStyles;
     if (QFileInfo(file).suffix().compare(QLatin1String("uva"), Qt::CaseInsensitive) == 0) {
-        if (!set.LoadFromFile(file.toStdString())) {
+        if (!set.LoadFromFile(screen::ToPath(file))) {
             std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
             return 1;
         }

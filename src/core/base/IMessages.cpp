@@ -1,6 +1,13 @@
 #include "core/base/IMessages.h"
 
+#include "core/base/Cp1252.h"
+
 namespace quor {
+
+std::string FileNameInMessage(std::string_view fileName)
+{
+    return Utf8ToCp1252(fileName);
+}
 
 std::string_view MessageTitle(MessageKind kind)
 {

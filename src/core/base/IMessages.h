@@ -18,7 +18,9 @@ inline constexpr std::string_view kWarningTitle = "Warning!";
 inline constexpr std::string_view kErrorTitle = "Error!";
 inline constexpr std::string_view kApplicationTitle = "Quor";
 
-// Texts are Windows-1252, as everything else in the core.
+// Texts are Windows-1252, as everything else in the core. A file name (the file
+// system's bytes, UTF-8) goes into a text only through FileNameInMessage, so a
+// name shows as the file system has it wherever the code page can hold it.
 class IMessages {
 public:
     virtual ~IMessages() = default;
@@ -32,6 +34,10 @@ public:
     bool AskYesNo(std::string_view text) { return Show(MessageKind::YesNo, text) == Answer::Yes; }
     Answer AskYesNoCancel(std::string_view text) { return Show(MessageKind::YesNoCancel, text); }
 };
+
+// A file name as message text: its UTF-8 turned into Windows-1252; a character
+// the code page lacks (or a byte that is no UTF-8) becomes "?".
+std::string FileNameInMessage(std::string_view fileName);
 
 // Title shown on the box of a kind of message.
 std::string_view MessageTitle(MessageKind kind);

@@ -176,7 +176,7 @@ bool TUVAtoHtml::PrepareFolder()
     std::error_code ec;
     fs::create_directories(fs::path(ExportPath), ec);
     if (ec || !fs::is_directory(fs::path(ExportPath))) {
-        m_lastError = "Error creating directory: \"" + ExportPath + "\" check the \"path\" tab.";
+        m_lastError = "Error creating directory: \"" + FileNameInMessage(ExportPath) + "\" check the \"path\" tab.";
         return false;
     }
     return true;

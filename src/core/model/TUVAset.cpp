@@ -209,6 +209,15 @@ int TUVAset::RegisterObject(int kind, int index, std::unique_ptr<TUVAoggetto>& o
     return static_cast<int>(slot);
 }
 
+int TUVAset::AddNewPage()
+{
+    auto page = std::make_unique<TUVAtesto>(this);
+    page->Clear();
+    page->MarkInUse();
+    TUVAoggetto* added = Register(std::move(page));
+    return added ? added->Index() : -1;
+}
+
 TUVAoggetto* TUVAset::Register(std::unique_ptr<TUVAoggetto> object, int index)
 {
     if (!object)

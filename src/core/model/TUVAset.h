@@ -111,6 +111,10 @@ public:
     TUVAoggetto* GetObjectByRef(ObjectRef ref) const;
     // The page at `index` (kind 0) or nullptr.
     TUVAtesto* GetPage(int index) const;
+    // A new empty page in the first free page slot (or at the end); returns its
+    // index, or -1 when there is no room. The one place pages are made for
+    // numbers that name none: views ask for it, they never register pages.
+    int AddNewPage();
 
     // Registers `object` as kind `kind`. An index outside 0..0xFFFFFF means the
     // first deleted slot, else the end of the list. A slot beyond the end appends;

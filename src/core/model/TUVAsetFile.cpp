@@ -67,7 +67,7 @@ std::string Quoted(const std::string& s)
 std::string CreateRetryQuestion(const std::string& file)
 {
     return std::string(kShareError) + "\rPlease close application(s) that make access to file, then choose " +
-           Quoted("Yes") + " to retry.\r(" + file + ")";
+           Quoted("Yes") + " to retry.\r(" + FileNameInMessage(file) + ")";
 }
 
 // The name with its extension replaced by ".bak".
@@ -166,7 +166,7 @@ static LoadResult LoadInto(TUVAset& doc, const std::string& name)
         // The name is not kept: a later save must not overwrite the file that
         // could not be read with an empty document.
         ResetToNewDocument(doc);
-        doc.Messages().Information(std::string(kErrorReading) + name);
+        doc.Messages().Information(std::string(kErrorReading) + FileNameInMessage(name));
     }
     doc.FireAfterNew();
     doc.SetModified(false);
@@ -185,8 +185,9 @@ LoadResult TUVAset::LoadFromFile(const std::string& name)
     const int lookError = name.empty() ? ENOENT : (::stat(name.c_str(), &st) == 0 ? 0 : errno);
     if (lookError == ENOENT || lookError == ENOTDIR) {
         LoadResult missing;
-        missing.message = name + " doesn't exist";
+        missing.message = FileNameInMessage(name) + " doesn't exist";
         missing.fileError = FileError{name, SystemReason(lookError)};
+        missing.documentKept = true;
         Messages().Warning(missing.message);
         return missing;
     }
@@ -217,7 +218,7 @@ bool TUVAset::SaveToFile(const std::string& name, int version)
     if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         m_saveError = FileError{name, SystemReason(EISDIR)};
         Errors().push_back(kErrorWriting);
-        Errors().push_back(name + " is a folder.");
+        Errors().push_back(FileNameInMessage(name) + " is a folder.");
         return false;
     }
     FireBeforeNew();

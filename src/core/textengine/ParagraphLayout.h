@@ -32,6 +32,7 @@ struct ParagraphMeasures {
     static ParagraphMeasures Of(const TUVAparag& par, int cellPadding);
 };
 
+inline constexpr int kNumberingNone = 0;
 inline constexpr int kNumberingNumbered = 6;
 inline constexpr int kNumberingBullet = 10;
 

@@ -15,6 +15,13 @@ class IStyleSource;
 class TUVAboxEditor;
 class TUVAParaStyle;
 
+// Paragraph alignment as style records store it (Alignment, SetAlignment).
+enum ParagraphAlignment : int {
+    kAlignLeft = 0,
+    kAlignRight = 1,
+    kAlignCentre = 2,
+};
+
 class TUVAParaAttributes {
 public:
     explicit TUVAParaAttributes(TUVAboxEditor& editor) : m_editor(editor) {}
@@ -33,8 +40,8 @@ public:
     int LinkStyle() const;
     std::string StyleName() const;
 
-    void SetAlignment(int value); // "Align to left", "Align to right", "Center"
-    void SetNumbering(int value); // "Numbering " + value; indents hang the number
+    void SetAlignment(int value); // a ParagraphAlignment: "Align to left", "Align to right", "Center"
+    void SetNumbering(int value); // kNumbering...: "Numbering " + value; indents hang the number
     void SetUnit(int value);      // no undo step, no layout
     void SetLineHeight(float value);
     void SetSpaceAbove(float value);

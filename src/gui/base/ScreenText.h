@@ -11,6 +11,9 @@
 //    may hold). FromPath/ToPath convert them losslessly, so a name shown and
 //    then used again names the same file; a name is never taken for
 //    Windows-1252 text, nor the other way round.
+// A text made of both, such as a message naming a file, is document text: the
+// core puts a name into it through FileNameInMessage (IMessages.h), so such
+// texts cross with FromDoc/FromDocLines like any other.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "gui/conversion/TFexp.h"
 
-#include "core/base/Cp1252.h"
 #include "core/base/IMessages.h"
+#include "gui/base/ScreenText.h"
 #include "gui/conversion/TFopzExp.h"
 #include "gui/conversion/TUVAListHtmlToTx.h"
 #include "core/conversion/TUVAtoHtml.h"
@@ -53,7 +53,7 @@ constexpr FormatEntry kFormats[] = {
 // Where exports go when no folder is stored: the system's temporary folder.
 std::string DefaultFolder()
 {
-    return (QDir::tempPath() + QLatin1Char('/')).toStdString();
+    return screen::ToPath(QDir::tempPath() + QLatin1Char('/'));
 }
 
 std::string WithSeparator(std::string folder)
@@ -192,9 +192,9 @@ TFexp::TFexp(QWidget* parent) : QuorDialog(parent)
             m_formatBox->setCurrentIndex(m_formatBox->findData(m_format));
     });
     connect(m_browse, &QToolButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QString(), QString::fromStdString(Folder()));
+        const QString dir = QFileDialog::getExistingDirectory(this, QString(), screen::FromPath(Folder()));
         if (!dir.isEmpty())
-            SetFolder(dir.toStdString());
+            SetFolder(screen::ToPath(dir));
     });
     connect(m_folder, &QLineEdit::editingFinished, this, [this] {
         if (m_conv && m_format == kFormatHtml && fs::path(Folder()) != fs::path(m_conv->ExportPath)) {
@@ -256,7 +256,7 @@ void TFexp::Propose(const std::string& fileName)
         return;
     SelectFormat(format);
     const fs::path path(fileName);
-    m_fileName->setText(QString::fromStdString(path.filename().string()));
+    m_fileName->setText(screen::FromPath(path.filename().string()));
     if (path.has_parent_path())
         SetFolder(WithSeparator(path.parent_path().string()));
 }
@@ -278,12 +278,12 @@ bool TFexp::SelectFormat(int format)
 
 std::string TFexp::Folder() const
 {
-    return m_folder->text().trimmed().toStdString();
+    return screen::ToPath(m_folder->text().trimmed());
 }
 
 void TFexp::SetFolder(const std::string& folder)
 {
-    m_folder->setText(QString::fromStdString(folder));
+    m_folder->setText(screen::FromPath(folder));
     if (m_conv && m_format == kFormatHtml) {
         m_conv->ExportPath = folder;
         Refill(true);
@@ -292,7 +292,7 @@ void TFexp::SetFolder(const std::string& folder)
 
 std::string TFexp::MainFileName() const
 {
-    return m_fileName->text().trimmed().toStdString();
+    return screen::ToPath(m_fileName->text().trimmed());
 }
 
 ExportDialogSettings TFexp::CurrentSettings() const
@@ -310,7 +310,7 @@ ExportDialogSettings TFexp::CurrentSettings() const
 
 void TFexp::ShowSettings(const ExportDialogSettings& s)
 {
-    m_folder->setText(QString::fromStdString(s.folder));
+    m_folder->setText(screen::FromPath(s.folder));
     m_width->setValue(s.width);
     m_height->setValue(s.height);
     m_top->setValue(s.top);
@@ -335,7 +335,7 @@ void TFexp::Reconfigure()
     m_list->ListType = html ? ltHtml : (m_format == kFormatRtfPerPage ? ltManyFiles : ltOneFile);
     const char* ext = m_format == kFormatAscii ? ".txt" : (m_format == kFormatDoc ? ".doc" : ".rtf");
     if (oneFile)
-        m_fileName->setText(QString::fromStdString(DocumentBaseName() + ext));
+        m_fileName->setText(screen::FromPath(DocumentBaseName() + ext));
     if (m_conv && html)
         m_conv->ExportPath = Folder();
 }
@@ -413,7 +413,7 @@ bool TFexp::ExportHtml()
     if (!folder.empty())
         fs::create_directories(fs::path(folder), ec);
     if (folder.empty() || !fs::is_directory(fs::path(folder), ec)) {
-        messages.Error("Error creating directory: \"" + Utf8ToCp1252(folder) + "\" check the \"path\" tab.");
+        messages.Error("Error creating directory: \"" + FileNameInMessage(folder) + "\" check the \"path\" tab.");
         return false;
     }
     m_conv->ExportPath = folder;
@@ -439,7 +439,7 @@ bool TFexp::ExportHtml()
 
     if (!ok && m_conv->Cancelled()) {
         // Declined in answer to the question: nothing to report as an error.
-        m_status->setText(QString::fromStdString(Cp1252ToUtf8(m_conv->LastError())));
+        m_status->setText(screen::FromDoc(m_conv->LastError()));
         Refill(true);
         return false;
     }
@@ -451,7 +451,7 @@ bool TFexp::ExportHtml()
     }
     m_status->setText(QStringLiteral("Export done: %1 files written into %2")
                           .arg(m_conv->WrittenFiles().size())
-                          .arg(QString::fromStdString(folder)));
+                          .arg(screen::FromPath(folder)));
     // The list shows the sizes of the files just written.
     Refill(true);
     return true;

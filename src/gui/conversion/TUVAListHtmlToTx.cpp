@@ -1,5 +1,6 @@
 #include "gui/conversion/TUVAListHtmlToTx.h"
 
+#include "gui/base/ScreenText.h"
 #include "core/base/Cp1252.h"
 #include "core/conversion/TUVAtoHtml.h"
 #include "core/model/ObjectContent.h"
@@ -20,8 +21,6 @@ namespace quor {
 namespace {
 
 constexpr int kRefRole = Qt::UserRole + 1;
-
-QString FromDoc(const std::string& s) { return QString::fromStdString(Cp1252ToUtf8(s)); }
 
 // Empty and non-numeric columns count as 0 when sorting by size or version.
 long long Number(const QString& text)
@@ -110,7 +109,7 @@ void TUVAListHtmlToTx::Reload()
     const bool html = ListType == ltHtml;
     if (html) {
         const std::string css = conv->StyleSheetName();
-        AddRow(kNoRef, {QStringLiteral("Text styles"), FileSize(css), QStringLiteral("CSS"), FromDoc(css), {}, {}, {}})
+        AddRow(kNoRef, {QStringLiteral("Text styles"), FileSize(css), QStringLiteral("CSS"), screen::FromDoc(css), {}, {}, {}})
             ->setCheckState(colTitle, Qt::Checked);
     }
     std::vector<int> pages = PagesToShow;
@@ -126,14 +125,14 @@ void TUVAListHtmlToTx::Reload()
         QString size, file, frameSize, frameFile;
         if (html) {
             const std::string name = conv->ExportedName(obj, kPageFile);
-            file = FromDoc(name);
+            file = screen::FromDoc(name);
             size = FileSize(name);
             const std::string frameName = conv->ExportedName(obj, kFrameDocument);
             frameSize = FileSize(frameName);
             if (!frameSize.isEmpty())
-                frameFile = FromDoc(frameName);
+                frameFile = screen::FromDoc(frameName);
         }
-        AddRow(obj->GetRef(), {FromDoc(obj->GetName()), size, QStringLiteral("Page"), file, frameSize, frameFile,
+        AddRow(obj->GetRef(), {screen::FromDoc(obj->GetName()), size, QStringLiteral("Page"), file, frameSize, frameFile,
                                QString::number(obj->GetRevision())});
     }
     if (html) {
@@ -145,9 +144,9 @@ void TUVAListHtmlToTx::Reload()
                 if (std::find(ResourcesToShow.begin(), ResourcesToShow.end(), obj->GetRef()) == ResourcesToShow.end())
                     continue;
                 const QString size = obj->Content() ? QString::number(obj->Content()->Size()) : QStringLiteral("0");
-                AddRow(obj->GetRef(), {FromDoc(obj->GetName()), size,
+                AddRow(obj->GetRef(), {screen::FromDoc(obj->GetName()), size,
                                        kind == immagine ? QStringLiteral("Image") : QStringLiteral("File"),
-                                       FromDoc(conv->ExportedName(obj, kPageFile)), {}, {},
+                                       screen::FromDoc(conv->ExportedName(obj, kPageFile)), {}, {},
                                        QString::number(obj->GetRevision())});
             }
         }
@@ -242,7 +241,7 @@ std::pair<std::string, std::string> TUVAListHtmlToTx::ItemPaths(const QTreeWidge
     if (!item || !LinkedUVAtoHtml)
         return {};
     const auto full = [this](const QString& name) {
-        return (std::filesystem::path(LinkedUVAtoHtml->ExportPath) / name.toStdString()).string();
+        return (std::filesystem::path(LinkedUVAtoHtml->ExportPath) / screen::ToPath(name)).string();
     };
     std::string first = full(item->text(colFile));
     std::string second = item->text(colFrameFile).isEmpty() ? std::string() : full(item->text(colFrameFile));
@@ -270,7 +269,7 @@ void TUVAListHtmlToTx::OnItemChanged(QTreeWidgetItem* item, int column)
     TUVAoggetto* obj = ObjectOf(item);
     if (!obj)
         return;
-    const std::string name = Utf8ToCp1252(item->text(colTitle).toStdString());
+    const std::string name = screen::ToDoc(item->text(colTitle));
     if (name == obj->GetName())
         return;
     // Editing the title renames the object; the list shows what was stored.
@@ -278,7 +277,7 @@ void TUVAListHtmlToTx::OnItemChanged(QTreeWidgetItem* item, int column)
     if (obj->Owner())
         obj->Owner()->SetModified(true);
     m_filling = true;
-    item->setText(colTitle, FromDoc(obj->GetName()));
+    item->setText(colTitle, screen::FromDoc(obj->GetName()));
     m_filling = false;
 }
 

@@ -1,6 +1,6 @@
 #include "gui/model/TUVAListView.h"
 
-#include "core/base/Cp1252.h"
+#include "gui/base/ScreenText.h"
 #include "gui/model/FileTypeIcons.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
@@ -15,8 +15,6 @@ namespace quor {
 namespace {
 
 constexpr int kRefRole = Qt::UserRole + 1;
-
-QString FromDoc(const std::string& s) { return QString::fromStdString(Cp1252ToUtf8(s)); }
 
 } // namespace
 
@@ -52,14 +50,14 @@ void TUVAListView::Reload()
         filter = [this](TUVAoggetto& obj, bool& include) { OnFilter(this, &obj, include); };
     for (const ListedObject& row : ListObjects(*LinkedUVAset, Objects, filter)) {
         auto* item = new QTreeWidgetItem(this);
-        item->setText(0, FromDoc(row.caption));
+        item->setText(0, screen::FromDoc(row.caption));
         item->setText(1, QString::fromStdString(row.size));
-        item->setText(2, FromDoc(row.fileName));
+        item->setText(2, screen::FromDoc(row.fileName));
         item->setText(3, QString::fromStdString(row.pageIndex));
         item->setData(0, kRefRole, row.ref);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (row.icon.type == ListIcon::Type::FileType)
-            item->setIcon(0, FileTypeIcon(FromDoc(row.icon.fileName)));
+            item->setIcon(0, FileTypeIcon(screen::FromDoc(row.icon.fileName)));
         else if (row.icon.type == ListIcon::Type::Fixed)
             item->setIcon(0, FixedIcon(row.icon.fixed));
     }
@@ -133,10 +131,10 @@ void TUVAListView::OnItemChanged(QTreeWidgetItem* item, int column)
         return;
     if (OnEditStart)
         OnEditStart(this);
-    const std::string newName = Utf8ToCp1252(item->text(0).toStdString());
+    const std::string newName = screen::ToDoc(item->text(0));
     const std::string shown = RenameListedObject(*LinkedUVAset, *obj, newName);
     m_filling = true;
-    item->setText(0, FromDoc(shown));
+    item->setText(0, screen::FromDoc(shown));
     m_filling = false;
     m_captionBeforeEdit = item->text(0);
     if (OnEditStop)

@@ -1,6 +1,6 @@
 #include "gui/model/TUVAorderedTree.h"
 
-#include "core/base/Cp1252.h"
+#include "gui/base/ScreenText.h"
 #include "gui/model/FileTypeIcons.h"
 #include "gui/model/TUVAListView.h"
 #include "core/model/TUVAoggetto.h"
@@ -17,8 +17,6 @@ namespace quor {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 2;
-
-QString FromDoc(const std::string& s) { return QString::fromStdString(Cp1252ToUtf8(s)); }
 
 } // namespace
 
@@ -82,7 +80,7 @@ void TUVAorderedTree::Rebuild(const TreeNode* select)
     if (m_tree) {
         std::function<void(QTreeWidgetItem*, const TreeNode&)> add = [&](QTreeWidgetItem* parentItem, const TreeNode& node) {
             auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
-            item->setText(0, FromDoc(node.caption));
+            item->setText(0, screen::FromDoc(node.caption));
             item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
             if (!node.icon.empty())
                 item->setIcon(0, FileTypeIcon(QString::fromStdString(node.icon)));
@@ -147,7 +145,7 @@ void TUVAorderedTree::AddChapter(const QString& caption)
 {
     if (!m_tree)
         return;
-    if (TreeNode* node = m_tree->AddChapter(NodeOf(currentItem()), Utf8ToCp1252(caption.toStdString())))
+    if (TreeNode* node = m_tree->AddChapter(NodeOf(currentItem()), screen::ToDoc(caption)))
         Rebuild(node);
 }
 
@@ -162,7 +160,7 @@ void TUVAorderedTree::AddObject(ObjectRef ref)
 QString TUVAorderedTree::SelectedChapterName() const
 {
     const TreeNode* node = NodeOf(currentItem());
-    return node && node->data == TreeNodeData::Chapter ? FromDoc(node->caption) : QString();
+    return node && node->data == TreeNodeData::Chapter ? screen::FromDoc(node->caption) : QString();
 }
 
 TUVAoggetto* TUVAorderedTree::SelectedObject() const
@@ -193,9 +191,9 @@ void TUVAorderedTree::OnItemChanged(QTreeWidgetItem* item, int column)
     TreeNode* node = NodeOf(item);
     if (m_filling || column != 0 || !node || !m_tree)
         return;
-    m_tree->Rename(node, Utf8ToCp1252(item->text(0).toStdString()));
+    m_tree->Rename(node, screen::ToDoc(item->text(0)));
     m_filling = true;
-    item->setText(0, FromDoc(node->caption));
+    item->setText(0, screen::FromDoc(node->caption));
     m_filling = false;
     if (node->data == TreeNodeData::Object && OnRenameItem)
         OnRenameItem(this);

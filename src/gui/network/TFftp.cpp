@@ -1,5 +1,7 @@
 #include "gui/network/TFftp.h"
 
+#include "gui/base/ScreenText.h"
+
 #include "core/base/Cp1252.h"
 #include "core/base/IMessages.h"
 #include "core/conversion/HtmlFileContext.h"
@@ -18,7 +20,6 @@
 #include "gui/network/TZuFtpTxRxBar.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/LocalizedWindows.h"
-#include "gui/shell/QuorText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,8 +54,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kInputTitle = "Pubblicazione in rete tramite FTP";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text)
 {
@@ -491,8 +490,8 @@ void TFftp::showEvent(QShowEvent* event)
     } else if (m_mode == kTransferFile && m_conv && m_conv->LinkedUVAset) {
         const fs::path file(Cp1252ToUtf8(m_conv->LinkedUVAset->UVAFileName()));
         if (file.has_parent_path())
-            SetLocalFolder(Q(file.parent_path().string()));
-        const QModelIndex index2 = m_localModel->index(Q(file.string()));
+            SetLocalFolder(screen::FromPath(file.parent_path().string()));
+        const QModelIndex index2 = m_localModel->index(screen::FromPath(file.string()));
         if (index2.isValid())
             m_local->setCurrentIndex(index2);
     }
@@ -512,44 +511,44 @@ void TFftp::FillChooser()
     m_chooser->clear();
     const int count = FtpConfigurationCount(Settings());
     for (int i = 0; i < count; ++i)
-        m_chooser->addItem(ScreenText(Settings().ReadValue(FtpConfigurationKey(i), "nomeConf")));
+        m_chooser->addItem(screen::FromDocLines(Settings().ReadValue(FtpConfigurationKey(i), "nomeConf")));
     m_guard = false;
 }
 
 void TFftp::ShowConfiguration(const FtpConfiguration& c)
 {
-    m_server->setText(ScreenText(c.server));
+    m_server->setText(screen::FromDocLines(c.server));
     m_timeout->setValue(c.timeout);
     m_port->setValue(c.port);
-    m_baseDir->setText(ScreenText(c.baseDir));
-    m_user->setText(ScreenText(c.user));
-    m_wwwPath->setText(ScreenText(c.www));
-    m_script->setText(ScreenText(c.script));
-    m_scriptParameters->setPlainText(ScreenText(c.scriptParameters));
+    m_baseDir->setText(screen::FromDocLines(c.baseDir));
+    m_user->setText(screen::FromDocLines(c.user));
+    m_wwwPath->setText(screen::FromDocLines(c.www));
+    m_script->setText(screen::FromDocLines(c.script));
+    m_scriptParameters->setPlainText(screen::FromDocLines(c.scriptParameters));
     m_useScript->setChecked(c.useScript);
     m_savePass->setChecked(c.savePass);
     m_requireTls->setChecked(c.requireTls);
-    m_certSha256->setText(Q(c.certSha256));
-    m_password->setText(ScreenText(c.password));
+    m_certSha256->setText(QString::fromLatin1(c.certSha256));
+    m_password->setText(screen::FromDocLines(c.password));
 }
 
 FtpConfiguration TFftp::ShownConfiguration() const
 {
     FtpConfiguration c;
-    c.name = m_current < m_chooser->count() ? Cp1252Text(m_chooser->itemText(m_current)) : std::string();
-    c.server = Cp1252Text(m_server->text());
+    c.name = m_current < m_chooser->count() ? screen::ToDoc(m_chooser->itemText(m_current)) : std::string();
+    c.server = screen::ToDoc(m_server->text());
     c.timeout = m_timeout->value();
     c.port = m_port->value();
-    c.baseDir = Cp1252Text(m_baseDir->text());
-    c.user = Cp1252Text(m_user->text());
-    c.www = Cp1252Text(m_wwwPath->text());
-    c.script = Cp1252Text(m_script->text());
-    c.scriptParameters = Cp1252Text(m_scriptParameters->toPlainText());
+    c.baseDir = screen::ToDoc(m_baseDir->text());
+    c.user = screen::ToDoc(m_user->text());
+    c.www = screen::ToDoc(m_wwwPath->text());
+    c.script = screen::ToDoc(m_script->text());
+    c.scriptParameters = screen::ToDoc(m_scriptParameters->toPlainText());
     c.useScript = m_useScript->isChecked();
     c.savePass = m_savePass->isChecked();
-    c.password = Cp1252Text(m_password->text());
+    c.password = screen::ToDoc(m_password->text());
     c.requireTls = m_requireTls->isChecked();
-    c.certSha256 = S(m_certSha256->text().trimmed());
+    c.certSha256 = m_certSha256->text().trimmed().toLatin1().toStdString();
     return c;
 }
 
@@ -574,7 +573,7 @@ void TFftp::GiveServer(TZuFtpTxRxBar* bar)
     FtpServer server = ServerOf(ShownConfiguration());
     server.host = Cp1252ToUtf8(server.host);
     server.user = Cp1252ToUtf8(server.user);
-    server.password = S(m_password->text());
+    server.password = m_password->text().toStdString();
     bar->SetServer(server);
 }
 
@@ -585,7 +584,7 @@ void TFftp::RefreshMainPage()
         TUVAset* doc = m_conv->LinkedUVAset;
         if (TUVAtesto* cover = doc->GetPage(doc->GetCoverPage())) {
             const std::string alias = m_conv->RedirectName(cover);
-            name = ScreenText(alias.empty() ? m_conv->ExportedName(cover, kPageFile) : alias);
+            name = screen::FromDocLines(alias.empty() ? m_conv->ExportedName(cover, kPageFile) : alias);
         }
     }
     m_mainPage->setText(name);
@@ -617,7 +616,7 @@ void TFftp::EnableButtons(bool on)
 void TFftp::Connect()
 {
     m_publishedRevision = -1;
-    m_revision->setText(Q(PublishedRevisionText(-1)));
+    m_revision->setText(screen::FromDocLines(PublishedRevisionText(-1)));
     TZuFtpTxRxBar* bar = m_mode == kTransferFile ? m_bar2 : m_bar;
     TZuFTPlistView* view = m_mode == kTransferFile ? m_remote2 : m_remote;
     m_remote->Disconnect();
@@ -631,7 +630,7 @@ void TFftp::ReadRevision()
 {
     if (!m_conv)
         return;
-    const std::string dir = S(m_remote->Directory());
+    const std::string dir = screen::ToPath(m_remote->Directory());
     const std::string name = VersionFileName(m_conv->SafePrefix());
     auto result = std::make_shared<quor::PublishedRevision>();
     m_bar->Run(
@@ -641,11 +640,11 @@ void TFftp::ReadRevision()
         },
         [this, result](const FtpResult&) {
             m_publishedRevision = result->revision;
-            m_revision->setText(Q(PublishedRevisionText(m_publishedRevision)));
+            m_revision->setText(screen::FromDocLines(PublishedRevisionText(m_publishedRevision)));
             if (!result->message.empty())
-                SetStatus(Q(result->message), Q(result->error.message));
+                SetStatus(screen::FromDocLines(result->message), screen::FromDocLines(result->error.message));
             else if (!result->error.Ok())
-                SetStatus(QStringLiteral("Error"), Q(result->error.message));
+                SetStatus(QStringLiteral("Error"), screen::FromDocLines(result->error.message));
             if (m_autoModified->isChecked())
                 SelectModified();
         });
@@ -668,7 +667,7 @@ std::vector<PublishItem> TFftp::ItemsOfList() const
         PublishItem item;
         item.kind = KindOfRow(row->text(TUVAListHtmlToTx::colType));
         item.ref = TUVAListHtmlToTx::RefOf(row);
-        item.title = Cp1252Text(row->text(TUVAListHtmlToTx::colTitle));
+        item.title = screen::ToDoc(row->text(TUVAListHtmlToTx::colTitle));
         if (const TUVAoggetto* obj = m_list->ObjectOf(row))
             item.version = obj->GetRevision();
         item.checked = row->checkState(TUVAListHtmlToTx::colTitle) == Qt::Checked;
@@ -700,12 +699,12 @@ void TFftp::Publish()
         SaveHypertext();
     std::error_code ec;
     if (doc.UVAFileName().empty() || !fs::exists(fs::path(Cp1252ToUtf8(doc.UVAFileName())), ec)) {
-        SetStatus(Q(PublishStatusText(PublishStatus::Interrupted)));
+        SetStatus(screen::FromDocLines(PublishStatusText(PublishStatus::Interrupted)));
         EnableButtons(true);
         return;
     }
     auto items = std::make_shared<std::vector<PublishItem>>(ItemsOfList());
-    auto plan = std::make_shared<PublishPlan>(PreparePublish(*m_conv, *items, S(m_remote->Directory())));
+    auto plan = std::make_shared<PublishPlan>(PreparePublish(*m_conv, *items, screen::ToPath(m_remote->Directory())));
     auto outcome = std::make_shared<PublishOutcome>();
     const int published = m_publishedRevision;
     SetStatus(QString());
@@ -729,8 +728,8 @@ void TFftp::Publish()
                         row->setText(TUVAListHtmlToTx::colVersion, QString::number(*item.version));
                 }
             }
-            SetStatus(Q(PublishStatusText(outcome->status)),
-                      outcome->status == PublishStatus::Ok ? QString() : Q(outcome->error.message));
+            SetStatus(screen::FromDocLines(PublishStatusText(outcome->status)),
+                      outcome->status == PublishStatus::Ok ? QString() : screen::FromDocLines(outcome->error.message));
             EnableButtons(true);
             if (outcome->versionSent && !m_bar->Busy()) {
                 // The revision is read again once the listing is back.
@@ -750,11 +749,11 @@ void TFftp::SendFiles()
         return;
     }
     std::vector<std::pair<std::string, std::string>> files;
-    const std::string dir = S(m_remote2->Directory());
+    const std::string dir = screen::ToPath(m_remote2->Directory());
     for (const QModelIndex& index : m_local->selectionModel()->selectedRows()) {
         if (m_localModel->isDir(index))
             continue;
-        files.push_back({S(m_localModel->filePath(index)), dir + S(m_localModel->fileName(index))});
+        files.push_back({screen::ToPath(m_localModel->filePath(index)), dir + screen::ToPath(m_localModel->fileName(index))});
     }
     EnableButtons(false);
     m_bar2->Run(
@@ -773,7 +772,7 @@ void TFftp::SendFiles()
             EnableButtons(true);
             if (r.error == FtpError::Aborted)
                 return;
-            SetStatus(r.Ok() ? QStringLiteral("Transfer OK") : QStringLiteral("Error"), Q(r.message));
+            SetStatus(r.Ok() ? QStringLiteral("Transfer OK") : QStringLiteral("Error"), screen::FromDocLines(r.message));
             m_remote2->Reload();
         });
 }
@@ -784,17 +783,17 @@ void TFftp::GetFiles()
         SetStatus(QStringLiteral("Error"));
         return;
     }
-    const std::string folder = S(m_localModel->rootPath());
-    const std::string dir = S(m_remote2->Directory());
+    const std::string folder = screen::ToPath(m_localModel->rootPath());
+    const std::string dir = screen::ToPath(m_remote2->Directory());
     std::vector<std::pair<std::string, std::string>> files;
     for (QTreeWidgetItem* row : m_remote2->selectedItems()) {
         if (row->text(TZuFTPlistView::colType) != QLatin1String("File"))
             continue;
-        const std::string name = S(row->text(TZuFTPlistView::colName));
+        const std::string name = screen::ToPath(row->text(TZuFTPlistView::colName));
         // A name from the server never becomes a path outside the local folder.
         const auto local = SafeLocalChild(folder, name);
         if (!local) {
-            SetStatus(QStringLiteral("Error"), QStringLiteral("Not a plain file name: ") + Q(name));
+            SetStatus(QStringLiteral("Error"), QStringLiteral("Not a plain file name: ") + screen::FromPath(name));
             return;
         }
         files.push_back({dir + name, *local});
@@ -812,7 +811,7 @@ void TFftp::GetFiles()
             EnableButtons(true);
             if (r.error == FtpError::Aborted)
                 return;
-            SetStatus(r.Ok() ? QStringLiteral("Transfer OK") : QStringLiteral("Error"), Q(r.message));
+            SetStatus(r.Ok() ? QStringLiteral("Transfer OK") : QStringLiteral("Error"), screen::FromDocLines(r.message));
         });
 }
 
@@ -823,7 +822,7 @@ void TFftp::SendHypertext()
     TUVAset& doc = *m_conv->LinkedUVAset;
     if (doc.Modified() && Messages().AskYesNo("Need to save file locally. Can I go?") && SaveHypertext)
         SaveHypertext();
-    const QString path = Q(Cp1252ToUtf8(doc.UVAFileName()));
+    const QString path = screen::FromPath(doc.UVAFileName());
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         SetStatus(QStringLiteral("Error: ") + path);
         return;
@@ -864,9 +863,9 @@ void TFftp::AddConfiguration()
     SaveConfiguration();
     const auto ask = AskText ? AskText : [this](const std::string& title, const std::string& prompt) {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, ScreenText(title), ScreenText(prompt), QLineEdit::Normal,
+        const QString text = QInputDialog::getText(this, screen::FromDocLines(title), screen::FromDocLines(prompt), QLineEdit::Normal,
                                                    QString(), &ok);
-        return ok ? std::optional<std::string>(Cp1252Text(text)) : std::nullopt;
+        return ok ? std::optional<std::string>(screen::ToDoc(text)) : std::nullopt;
     };
     const auto name = ask(kInputTitle, "Inserisci il nome per la nuova configurazione server");
     if (!name || name->empty())
@@ -874,7 +873,7 @@ void TFftp::AddConfiguration()
     const int stored = Settings().ReadInt(kFtpnetKey, "numConfTot", 1);
     Settings().WriteValue(kFtpnetKey, "numConfTot", std::to_string(stored + 1));
     m_guard = true;
-    m_chooser->addItem(ScreenText(*name));
+    m_chooser->addItem(screen::FromDocLines(*name));
     m_current = m_chooser->count() - 1;
     m_chooser->setCurrentIndex(m_current);
     m_guard = false;
@@ -889,15 +888,15 @@ void TFftp::RenameConfiguration()
     SaveConfiguration();
     const auto ask = AskText ? AskText : [this](const std::string& title, const std::string& prompt) {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, ScreenText(title), ScreenText(prompt), QLineEdit::Normal,
+        const QString text = QInputDialog::getText(this, screen::FromDocLines(title), screen::FromDocLines(prompt), QLineEdit::Normal,
                                                    QString(), &ok);
-        return ok ? std::optional<std::string>(Cp1252Text(text)) : std::nullopt;
+        return ok ? std::optional<std::string>(screen::ToDoc(text)) : std::nullopt;
     };
-    const std::string current = Cp1252Text(m_chooser->itemText(m_current));
+    const std::string current = screen::ToDoc(m_chooser->itemText(m_current));
     const auto name = ask(kInputTitle, "Rinomina la configurazione \"" + current + "\":");
     if (!name || name->empty())
         return;
-    m_chooser->setItemText(m_current, ScreenText(*name));
+    m_chooser->setItemText(m_current, screen::FromDocLines(*name));
     SaveConfiguration();
     ChooseConfiguration(m_current);
 }

@@ -1,5 +1,7 @@
 #include "gui/network/TZuFTPlistView.h"
 
+#include "gui/base/ScreenText.h"
+
 #include "core/network/FtpPath.h"
 #include "gui/network/TZuFTPComboBox.h"
 #include "gui/network/TZuFtpTxRxBar.h"
@@ -21,7 +23,6 @@ constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kSizeRole = Qt::UserRole + 2;
 constexpr int kNameRole = Qt::UserRole + 3;   // the name as the server knows it
 
-std::string Std(const QString& s) { return s.toStdString(); }
 
 QString Extension(const QString& name)
 {
@@ -72,14 +73,14 @@ void TZuFTPlistView::Status(const QString& text)
 void TZuFTPlistView::Finished(const FtpResult& r)
 {
     if (!r.Ok())
-        Status(QString::fromStdString(r.message));
+        Status(screen::FromDocLines(r.message));
 }
 
 void TZuFTPlistView::AddRow(const FtpEntry& e)
 {
-    const QString name = QString::fromStdString(e.name);
+    const QString name = screen::FromPath(e.name);
     auto* item = new QTreeWidgetItem(this, {name, e.size > 0 ? QString::number(e.size) : QString(),
-                                            KindText(e.kind), QString::fromStdString(e.modified)});
+                                            KindText(e.kind), screen::FromPath(e.modified)});
     item->setData(colName, kKindRole, static_cast<int>(e.kind));
     item->setData(colName, kSizeRole, static_cast<qlonglong>(e.size));
     item->setData(colName, kNameRole, name);
@@ -144,12 +145,12 @@ void TZuFTPlistView::SetDirectory(const QString& dir)
 {
     if (!LinkedFTPbar || LinkedFTPbar->Server().host.empty())
         return;
-    const QString target = QString::fromStdString(RemoteDir(Std(dir)));
+    const QString target = screen::FromPath(RemoteDir(screen::ToPath(dir)));
     if (target == m_directory && LinkedFTPbar->Connected())
         return;
     const bool change = target != m_directory;
     auto entries = std::make_shared<std::vector<FtpEntry>>();
-    const std::string path = Std(target);
+    const std::string path = screen::ToPath(target);
     const bool started = LinkedFTPbar->Run(
         [entries, path, change](IFtpSession& s, FtpTransferControl&) {
             if (!s.Connected()) {
@@ -169,7 +170,7 @@ void TZuFTPlistView::SetDirectory(const QString& dir)
             }
             m_directory = target;
             if (LinkedFTPCombo)
-                LinkedFTPCombo->Rebuild(QString::fromStdString(LinkedFTPbar->Server().host), m_directory);
+                LinkedFTPCombo->Rebuild(screen::FromPath(LinkedFTPbar->Server().host), m_directory);
             SetEntries(*entries);
             if (OnReload)
                 OnReload();
@@ -186,7 +187,7 @@ void TZuFTPlistView::Reload()
     if (!LinkedFTPbar || LinkedFTPbar->Server().host.empty())
         return;
     auto entries = std::make_shared<std::vector<FtpEntry>>();
-    const std::string path = Std(m_directory);
+    const std::string path = screen::ToPath(m_directory);
     LinkedFTPbar->Run(
         [entries, path](IFtpSession& s, FtpTransferControl&) {
             if (!s.Connected()) {
@@ -202,7 +203,7 @@ void TZuFTPlistView::Reload()
             }
             SetEntries(*entries);
             if (LinkedFTPCombo)
-                LinkedFTPCombo->Rebuild(QString::fromStdString(LinkedFTPbar->Server().host), m_directory);
+                LinkedFTPCombo->Rebuild(screen::FromPath(LinkedFTPbar->Server().host), m_directory);
             if (OnReload)
                 OnReload();
             Status(QString());
@@ -213,7 +214,7 @@ void TZuFTPlistView::GoUp()
 {
     if (m_directory == QLatin1String("/") || (LinkedFTPbar && LinkedFTPbar->Busy()))
         return;
-    SetDirectory(QString::fromStdString(ParentRemoteDir(Std(m_directory))));
+    SetDirectory(screen::FromPath(ParentRemoteDir(screen::ToPath(m_directory))));
 }
 
 void TZuFTPlistView::MakeDirectory()
@@ -223,7 +224,7 @@ void TZuFTPlistView::MakeDirectory()
     QString name = QStringLiteral("New folder");
     for (int n = 2; !findItems(name, Qt::MatchExactly, colName).isEmpty(); ++n)
         name = QStringLiteral("New folder %1").arg(n);
-    const std::string path = Std(m_directory + name);
+    const std::string path = screen::ToPath(m_directory + name);
     LinkedFTPbar->Run([path](IFtpSession& s, FtpTransferControl&) { return s.Mkd(path); },
                       [this, name](const FtpResult& r) {
                           if (!r.Ok()) {
@@ -231,8 +232,8 @@ void TZuFTPlistView::MakeDirectory()
                               return;
                           }
                           m_filling = true;
-                          AddRow({FtpEntry::Directory, 0, Std(name),
-                                  Std(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")))});
+                          AddRow({FtpEntry::Directory, 0, screen::ToPath(name),
+                                  screen::ToPath(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")))});
                           Sort();
                           m_filling = false;
                           const auto found = findItems(name, Qt::MatchExactly, colName);
@@ -269,7 +270,7 @@ void TZuFTPlistView::DeleteSelected()
     };
     auto targets = std::make_shared<std::vector<Target>>();
     for (QTreeWidgetItem* item : selectedItems())
-        targets->push_back({Std(m_directory + item->data(colName, kNameRole).toString()),
+        targets->push_back({screen::ToPath(m_directory + item->data(colName, kNameRole).toString()),
                             item->data(colName, kKindRole).toInt() == FtpEntry::File});
     if (targets->empty())
         return;
@@ -290,7 +291,7 @@ void TZuFTPlistView::DeleteSelected()
             for (const auto& t : *targets) {
                 if (!t.removed)
                     continue;
-                const QString name = QString::fromStdString(RemoteBaseName(t.path));
+                const QString name = screen::FromPath(RemoteBaseName(t.path));
                 for (int i = 0; i < topLevelItemCount(); ++i) {
                     if (topLevelItem(i)->data(colName, kNameRole).toString() == name) {
                         delete takeTopLevelItem(i);
@@ -319,7 +320,7 @@ void TZuFTPlistView::OnItemChanged(QTreeWidgetItem* item, int column)
         restore();
         return;
     }
-    const std::string from = Std(m_directory + oldName), to = Std(m_directory + newName);
+    const std::string from = screen::ToPath(m_directory + oldName), to = screen::ToPath(m_directory + newName);
     const bool started = LinkedFTPbar->Run(
         [from, to](IFtpSession& s, FtpTransferControl&) { return s.Rename(from, to); },
         [this, item, newName, restore](const FtpResult& r) {

@@ -1,5 +1,7 @@
 #include "gui/network/TZuFtpTxRxBar.h"
 
+#include "gui/base/ScreenText.h"
+
 #include "core/network/CurlFtpSession.h"
 #include "gui/network/QtUiPoster.h"
 
@@ -23,7 +25,7 @@ TZuFtpTxRxBar::TZuFtpTxRxBar(QWidget* parent) : QFrame(parent)
     m_engine = std::make_unique<FtpEngine>(std::move(session), *m_poster);
     m_engine->OnTrace = [this](const std::string& line) {
         if (OnTrace)
-            OnTrace(QString::fromStdString(line));
+            OnTrace(screen::FromPath(line));
     };
 
     m_stop = new QToolButton(this);
@@ -130,7 +132,7 @@ void TZuFtpTxRxBar::Tick()
         m_label->clear();
         m_gauge->setValue(static_cast<int>(m_engine->BytesDone() * 100 / total));
     } else {
-        m_label->setText(QString::fromStdString(m_engine->LastTrace()));
+        m_label->setText(screen::FromPath(m_engine->LastTrace()));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "gui/shell/QtMessages.h"
 
-#include "gui/shell/QuorText.h"
+#include "gui/base/ScreenText.h"
 
 #include <QMessageBox>
 
@@ -11,8 +11,8 @@ Answer QtMessages::Show(MessageKind kind, std::string_view text)
     QMessageBox box;
     box.setObjectName(QStringLiteral("QuorMessageBox"));
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(ScreenText(MessageTitle(kind)));
-    box.setText(ScreenText(text));
+    box.setWindowTitle(screen::FromDocLines(MessageTitle(kind)));
+    box.setText(screen::FromDocLines(text));
     box.setTextFormat(Qt::PlainText);
     switch (kind) {
     case MessageKind::Information:

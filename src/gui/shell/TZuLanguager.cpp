@@ -1,7 +1,7 @@
 #include "gui/shell/TZuLanguager.h"
 
 #include "core/shell/ISettingsStore.h"
-#include "gui/shell/QuorText.h"
+#include "gui/base/ScreenText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -111,7 +111,7 @@ bool IsStringListProperty(QObject* o, const QByteArray& name)
 
 QString Decoded(const std::string& cp1252)
 {
-    return ScreenText(cp1252);
+    return screen::FromDocLines(cp1252);
 }
 
 // Sets a simple Qt property from text: numbers must be numbers, enumerations

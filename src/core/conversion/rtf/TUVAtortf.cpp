@@ -177,7 +177,7 @@ bool TUVAtortf::ExportPages(const std::vector<int>& pages)
                 const std::string folder = doc->WorkingFolderPath();
                 const std::string prefix = (folder.empty() ? fs::temp_directory_path().string() : folder) + "/rtfBody.tmp-";
                 if (!spill.CreateUnique(prefix)) {
-                    doc->Messages().Error(std::string(kErrorWritingFile) + prefix);
+                    doc->Messages().Error(std::string(kErrorWritingFile) + FileNameInMessage(prefix));
                     SetCurrentPage(nullptr);
                     return false;
                 }
@@ -208,7 +208,7 @@ bool TUVAtortf::ExportPages(const std::vector<int>& pages)
     ok = ok && out.Write(body) && out.Write("}") && out.Commit();
     if (!ok) {
         out.Abandon();
-        doc->Messages().Error(std::string(kErrorWritingFile) + ExportFileName);
+        doc->Messages().Error(std::string(kErrorWritingFile) + FileNameInMessage(ExportFileName));
         return false;
     }
     m_written.push_back(ExportFileName);
@@ -241,7 +241,7 @@ bool TUVAtortf::ExportPage(int pageIndex)
     ReplacingFile out(ExportFileName);
     if (!(out.Open() && out.Write(WriteHeader(writer)) && out.Write(body) && out.Commit())) {
         out.Abandon();
-        doc->Messages().Error(std::string(kErrorWritingFile) + ExportFileName);
+        doc->Messages().Error(std::string(kErrorWritingFile) + FileNameInMessage(ExportFileName));
         return false;
     }
     m_written.push_back(ExportFileName);
@@ -388,7 +388,7 @@ bool TUVAtortf::ExportDoc(const std::string& docFile, const std::vector<int>& pa
             ReadWholeFile(made, bytes) == WholeFileRead::Ok && out.Open() && out.Write(bytes) && out.Commit();
         fs::remove(made, ec);
         if (!ok) {
-            doc->Messages().Error(std::string(kErrorWritingFile) + docFile);
+            doc->Messages().Error(std::string(kErrorWritingFile) + FileNameInMessage(docFile));
             return false;
         }
     }

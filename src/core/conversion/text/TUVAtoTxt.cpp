@@ -171,7 +171,7 @@ bool TUVAtoTxt::WriteFile(const std::vector<int>& pages, bool progress)
         ok = file.Commit();
     if (!ok) {
         file.Abandon();
-        doc->Messages().Error(std::string(kErrorWritingFile) + ExportFileName);
+        doc->Messages().Error(std::string(kErrorWritingFile) + FileNameInMessage(ExportFileName));
         return false;
     }
     m_written.push_back(ExportFileName);

@@ -33,6 +33,9 @@ struct LoadResult {
     std::vector<DamagedObject> damaged;
     // Refused because the file could not be opened or read: the system's reason.
     FileError fileError;
+    // Refused before anything was replaced (no file of that name): the document
+    // is the one it was. Every other refusal leaves a new, empty document.
+    bool documentKept = false;
 
     bool Loaded() const { return status == LoadStatus::Ok || status == LoadStatus::Damaged; }
     explicit operator bool() const { return Loaded(); }

@@ -1,4 +1,5 @@
 #include "core/model/file/UvaFileReader.h"
+#include "core/base/Cp1252.h"
 #include "core/base/WrappingInt.h"
 
 #include "core/model/AnsiCase.h"
@@ -152,7 +153,8 @@ bool IsLazyKind(int kind)
 
 std::string ExportPrefixFromFileName(const std::string& fileName, std::size_t maxChars)
 {
-    std::string name = records::WithoutFolder(fileName);
+    // The name's characters (Windows-1252), not its UTF-8 bytes.
+    std::string name = Utf8ToCp1252(records::WithoutFolder(fileName));
     name = AnsiLower(name.substr(0, maxChars));
     const auto dot = name.rfind('.');
     if (dot != std::string::npos)

@@ -93,8 +93,9 @@ private:
     std::string m_detail;
 };
 
-// Export prefix made from a file name: without folder, the first `maxChars`
-// characters, lower-cased, with whatever extension remains removed.
+// Export prefix (document text) made from a file name (the file system's
+// bytes): without folder, the first `maxChars` characters, lower-cased, with
+// whatever extension remains removed.
 std::string ExportPrefixFromFileName(const std::string& fileName, std::size_t maxChars);
 
 } // namespace quor

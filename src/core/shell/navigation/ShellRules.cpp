@@ -1,6 +1,9 @@
 // ShellRules.cpp: the main window's decisions that need no window.
 #include "core/shell/navigation/ShellRules.h"
 
+#include "core/base/Cp1252.h"
+#include "core/base/IMessages.h"
+
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -92,21 +95,21 @@ int PageSpinValue(std::string_view text)
 
 std::string SaveQuestion(std::string_view documentName)
 {
-    return "Save modifications to " + std::string(documentName) + "?";
+    return "Save modifications to " + FileNameInMessage(documentName) + "?";
 }
 
 std::string FileNotFoundWarning(std::string_view name)
 {
-    return "File not found: " + std::string(name);
+    return "File not found: " + FileNameInMessage(name);
 }
 
 std::string DamagedSaveQuestion(std::string_view file)
 {
     std::filesystem::path backup{std::string(file)};
     backup.replace_extension(".bak");
-    return "The file " + std::string(file) +
+    return "The file " + FileNameInMessage(file) +
            " was damaged when it was opened: what could not be read is missing from this hypertext.\r"
-           "Save over it anyway? The damaged file is kept as " + backup.string() + ".";
+           "Save over it anyway? The damaged file is kept as " + FileNameInMessage(backup.string()) + ".";
 }
 
 bool SameFile(std::string_view a, std::string_view b)
@@ -122,7 +125,9 @@ bool SameFile(std::string_view a, std::string_view b)
 
 std::string ExportPrefixFor(std::string_view path)
 {
-    std::string name = FileNameOf(path);
+    // The prefix is document text: the name's characters, not its UTF-8 bytes,
+    // and never cut inside a character.
+    std::string name = Utf8ToCp1252(FileNameOf(path));
     const auto dot = name.rfind('.');
     if (dot != std::string::npos)
         name.erase(dot);

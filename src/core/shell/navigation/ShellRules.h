@@ -1,6 +1,6 @@
 // ShellRules.h: small decisions of the main window that need no window: what
 // opening a file does by its extension, which format a save writes, the window
-// caption, the page-number spin and the save question.
+// caption, the page-number spin, the texts of the document questions.
 #pragma once
 
 #include <string>
@@ -9,6 +9,10 @@
 namespace quor {
 
 inline constexpr std::string_view kUntitled = "Untitled";
+inline constexpr std::string_view kNotInThisVersion = "This command is not available in this version.";
+inline constexpr std::string_view kSaveFailed = "Salvataggio non riuscito!";
+inline constexpr std::string_view kSaveInExamplesQuestion =
+    "Are you sure you want to save this file in the examples directory? Choose No to change file path.";
 
 enum class OpenKind {
     Hypertext,   // ".uva"
@@ -29,7 +33,8 @@ std::string LowerExtension(std::string_view path);
 int SaveFormatIndex(std::string_view path, int index);
 
 // File name without folder, " [example]" when it lies in `examplesFolder`,
-// then " - " and the application title. "Untitled" stays as it is.
+// then " - " and the application title. "Untitled" stays as it is. The
+// caption keeps the name's bytes: it is shown as a file name.
 std::string WindowCaption(std::string_view documentName, std::string_view examplesFolder,
                           std::string_view appTitle = "Quor");
 
@@ -37,6 +42,9 @@ std::string WindowCaption(std::string_view documentName, std::string_view exampl
 int PageSpinValue(std::string_view text);
 // The spin shows red when the value is not below the page count.
 inline bool PageSpinOutOfRange(int value, int pageCount) { return value >= pageCount; }
+
+// File names here are the file system's bytes (UTF-8); the texts made from
+// them are Windows-1252 (see FileNameInMessage).
 
 // "Save modifications to %s?" with the document name.
 std::string SaveQuestion(std::string_view documentName);
@@ -59,7 +67,7 @@ std::string DamagedSaveQuestion(std::string_view file);
 bool SameFile(std::string_view a, std::string_view b);
 
 // The export prefix a "Save as" gives: the lower-cased file name without
-// folder and extension, cut to 16 characters.
+// folder and extension, cut to 16 characters, as Windows-1252 text.
 std::string ExportPrefixFor(std::string_view path);
 
 } // namespace quor

@@ -2,6 +2,7 @@
 // the history, frameset layouts, and the events of the page editor.
 #include "gui/composition/frames/TUVACustomFrameSet.h"
 
+#include "gui/base/ScreenText.h"
 #include "core/composition/frames/FrameLayoutFile.h"
 #include "gui/composition/frames/TUVAFrame.h"
 #include "gui/composition/frames/TUVApage.h"
@@ -113,6 +114,7 @@ bool TUVACustomFrameSet::PageModified() const
 
 void TUVACustomFrameSet::DropPages()
 {
+    ++m_generation;
     m_autoAdvance.stop();
     if (m_root) {
         for (TUVApage* p : PageViews())
@@ -210,16 +212,10 @@ void TUVACustomFrameSet::SetMainPageNumber(int page)
         return;
     }
     if (!m_set->GetPage(page)) {
-        // An unknown number: a new empty page becomes the master page.
-        auto fresh = std::make_unique<TUVAtesto>(m_set);
-        fresh->Clear();
-        fresh->MarkInUse();
-        TUVAoggetto* added = m_set->Register(std::move(fresh));
-        page = added ? added->Index() : -1;
-        if (page < 0) {
-            m_busy = false;
-            return;
-        }
+        // Only the document makes pages: the host hears of the number.
+        m_busy = false;
+        emit OnUnknownPage(page);
+        return;
     }
 
     auto* root = new TUVAFrame(this, this, this);
@@ -356,7 +352,9 @@ void TUVACustomFrameSet::PostLinkActivation(QWidget* source, int link)
     QPointer<QWidget> src(source);
     QMetaObject::invokeMethod(
         this,
-        [this, src, link] {
+        [this, src, link, generation = m_generation] {
+            if (generation != m_generation)
+                return;   // the pages it came from were dropped
             QWidget* s = src.data();
             TUVApage* page = nullptr;
             if (auto* box = qobject_cast<TUVAbox*>(s))
@@ -369,7 +367,12 @@ void TUVACustomFrameSet::PostLinkActivation(QWidget* source, int link)
 void TUVACustomFrameSet::PostGoToPage(int page)
 {
     QMetaObject::invokeMethod(
-        this, [this, page] { SetMainPageNumber(page < 0 ? m_mainPage : page); }, Qt::QueuedConnection);
+        this,
+        [this, page, generation = m_generation] {
+            if (generation == m_generation)
+                SetMainPageNumber(page < 0 ? m_mainPage : page);
+        },
+        Qt::QueuedConnection);
 }
 
 void TUVACustomFrameSet::FollowLink(QWidget* source, int link, TUVApage* page)
@@ -490,7 +493,13 @@ bool TUVACustomFrameSet::SplitFrame(TUVAFrame* frame, bool rows, int size)
 void TUVACustomFrameSet::PostDeleteFrame(TUVAFrame* frame)
 {
     QPointer<TUVAFrame> f(frame);
-    QMetaObject::invokeMethod(this, [this, f] { if (f) DeleteFrame(f); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, f, generation = m_generation] {
+            if (f && generation == m_generation)
+                DeleteFrame(f);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TUVACustomFrameSet::DeleteFrame(TUVAFrame* frame)
@@ -607,7 +616,7 @@ QString TUVACustomFrameSet::LinkDescription(int link) const
 {
     TUVApage* p = CurrentPageView();
     const TUVAoggetto* o = p ? p->LinkObject(link) : nullptr;
-    return o ? QString::fromLatin1(o->GetDescription().c_str()) : QString();
+    return o ? screen::FromDoc(o->GetDescription().c_str()) : QString();
 }
 
 void TUVACustomFrameSet::resizeEvent(QResizeEvent* event)

@@ -45,11 +45,14 @@ public:
     TUVAset* LinkedUVAset() const { return m_set; }
     void SetLinkedUVAset(TUVAset* set);
 
-    // The master page. -1 shows nothing; a number that names no page shows a
-    // new empty page. Showing the page already shown only restores the focus.
+    // The master page. -1 shows nothing. A number that names no page shows
+    // nothing either and is reported by OnUnknownPage: the page editor never
+    // makes pages; its host may have the document make one and show that.
+    // Showing the page already shown only restores the focus.
     int MainPageNumber() const { return m_mainPage; }
     void SetMainPageNumber(int page);
-    // Ends pending work, shows no page, empties the history, forgets the current control.
+    // Ends pending work (posted link activations and page changes included),
+    // shows no page, empties the history, forgets the current control.
     void DropPages();
     // Stores every page shown (SaveOnExit or not) and shows them again.
     void CommitPages();
@@ -138,6 +141,9 @@ signals:
     void OnPageChanged();
     void OnFrameSetChanged();
     void OnDropFile(const QStringList& files, TUVAbox* box);
+    // SetMainPageNumber was given `page`, which names no page of the document;
+    // nothing is shown.
+    void OnUnknownPage(int page);
 
 protected:
     std::vector<TUVAFrame*> ChildFrames() const override;
@@ -160,6 +166,8 @@ private:
     std::vector<int> m_history;
     bool m_framesChanged = false;
     bool m_busy = false;
+    // Counts DropPages calls: work posted before one is dropped, not done.
+    unsigned m_generation = 0;
     QTimer m_autoAdvance;
     int m_autoAdvanceTarget = -1;
 };

@@ -1,6 +1,7 @@
 // TUVAFrame.cpp: frames, their splitters and their page views.
 #include "gui/composition/frames/TUVAFrame.h"
 
+#include "gui/base/ScreenText.h"
 #include "gui/composition/TAlign.h"
 #include "gui/composition/TTigerSplit.h"
 #include "gui/composition/TUVASplit.h"
@@ -98,7 +99,7 @@ void TUVAFrame::BuildFrom(const TNonVisCornice& node)
         m_children.push_back(child);
     }
     RebuildSplitters();
-    m_caption->setText(m_parentPanel == m_frameSet ? QString() : QString::fromLatin1(m_record.name.c_str()));
+    m_caption->setText(m_parentPanel == m_frameSet ? QString() : screen::FromDoc(m_record.name.c_str()));
     ViewPropertiesChanged();
 }
 
@@ -147,7 +148,7 @@ TUVAFrame* TUVAFrame::NewChild(const FrameRecord& record, int position)
     auto* child = new TUVAFrame(m_frameSet, this, this);
     child->m_record = record;
     child->SetBars(m_record.SplitsRows() ? BarMode::LeftOnly : BarMode::TopOnly);
-    child->m_caption->setText(QString::fromLatin1(record.name.c_str()));
+    child->m_caption->setText(screen::FromDoc(record.name.c_str()));
     m_children.insert(m_children.begin() + position, child);
     child->show();
     return child;

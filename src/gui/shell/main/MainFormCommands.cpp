@@ -1,12 +1,46 @@
 // MainFormCommands.cpp: the menus, their entries and the toolbar buttons of the
-// main window with their designed (Italian) captions, shortcuts and handlers.
-// Entries without a handler belong to work not in this build: they are shown
-// disabled.
+// main window with their designed (Italian) captions, shortcuts and handlers
+// or formatting commands. Entries with neither belong to work not in this
+// build: they are shown disabled.
 #include "gui/shell/main/MainFormCommands.h"
 
+#include "core/base/IFontMetrics.h"
+#include "core/model/styles/TMyFont.h"
+#include "core/textengine/ParagraphLayout.h"
+#include "core/textengine/TUVAParaAttributes.h"
 #include "gui/shell/main/TMainForm.h"
 
 namespace quor {
+
+namespace {
+
+// One click on an indent button moves the left indent by this many millimetres.
+constexpr int kIndentStepMm = 10;
+
+constexpr FormatCommand Bit(int bit) { return {FormatTarget::StyleBit, bit}; }
+constexpr FormatCommand Position(int position) { return {FormatTarget::Position, position}; }
+constexpr FormatCommand Align(int alignment) { return {FormatTarget::Alignment, alignment}; }
+constexpr FormatCommand Numbering(int numbering) { return {FormatTarget::Numbering, numbering}; }
+constexpr FormatCommand Indent(int millimetres) { return {FormatTarget::Indent, millimetres}; }
+
+} // namespace
+
+bool FormatShownChecked(const FormatCommand& command, const FormatState& state)
+{
+    switch (command.target) {
+    case FormatTarget::StyleBit:
+        return (state.style & command.value) != 0;
+    case FormatTarget::Alignment:
+        return state.alignment == command.value;
+    case FormatTarget::Numbering:
+        return state.numbering == command.value;
+    case FormatTarget::None:
+    case FormatTarget::Position:
+    case FormatTarget::Indent:
+        break;
+    }
+    return false;
+}
 
 const std::vector<MenuDef>& MainFormMenus()
 {
@@ -82,9 +116,9 @@ const std::vector<CommandDef>& MainFormCommands()
         {"InsertMenu", "Collegamentospeciale1", "Collegamento &speciale...", "F5", nullptr, ""},
         {"InsertMenu", "Ancora1", "&Ancora", "Shift+F5", nullptr, ""},
         {"FormatMenu", "Carattere1", "&Carattere...", "", nullptr, ""},
-        {"FormatMenu", "Normale1", "N&ormale", "", &TMainForm::PositionNormal, ""},
-        {"FormatMenu", "Apice1", "&Apice", "", &TMainForm::PositionSuperscript, ""},
-        {"FormatMenu", "Pedice1", "&Pedice", "", &TMainForm::PositionSubscript, ""},
+        {"FormatMenu", "Normale1", "N&ormale", "", nullptr, "", Position(kPositionNormal)},
+        {"FormatMenu", "Apice1", "&Apice", "", nullptr, "", Position(kPositionSuperscript)},
+        {"FormatMenu", "Pedice1", "&Pedice", "", nullptr, "", Position(kPositionSubscript)},
         {"FormatMenu", "-", "", "", nullptr, ""},
         {"FormatMenu", "Stili1", "&Stili...", "", nullptr, ""},
         {"FormatMenu", "Proprietacollegamento1", "Propriet\xe0" " collegamento...", "", nullptr, ""},
@@ -155,19 +189,19 @@ const std::vector<ToolbarDef>& MainFormToolbars()
         }},
         {"ToolbarFormato", "Formato", {
             {"", "FontButton", "Carattere", "", nullptr, "e"},
-            {"", "BoldButton", "G", "Ctrl+B", &TMainForm::ToggleBold, "ec"},
-            {"", "ItalicButton", "C", "", &TMainForm::ToggleItalic, "ec"},
-            {"", "UnderlineButton", "S", "Ctrl+U", &TMainForm::ToggleUnderline, "ec"},
+            {"", "BoldButton", "G", "Ctrl+B", nullptr, "ec", Bit(kFontBold)},
+            {"", "ItalicButton", "C", "", nullptr, "ec", Bit(kFontItalic)},
+            {"", "UnderlineButton", "S", "Ctrl+U", nullptr, "ec", Bit(kFontUnderline)},
             {"", "LinkButton", "Collegamento", "", nullptr, "e"},
         }},
         {"ToolbarParag", "Paragrafi", {
-            {"", "LeftAlign", "Sinistra", "", &TMainForm::AlignLeft, "ec"},
-            {"", "CenterAlign", "Centro", "", &TMainForm::AlignCenter, "ec"},
-            {"", "RightAlign", "Destra", "", &TMainForm::AlignRight, "ec"},
-            {"", "BulletsButton", "Punti", "", &TMainForm::ToggleBullets, "ec"},
-            {"", "NumberButton", "Numeri", "", &TMainForm::ToggleNumbers, "ec"},
-            {"", "RiduciRientroButton", "<<", "", &TMainForm::DecreaseIndent, "e"},
-            {"", "AumentaRientroButton", ">>", "", &TMainForm::IncreaseIndent, "e"},
+            {"", "LeftAlign", "Sinistra", "", nullptr, "ec", Align(kAlignLeft)},
+            {"", "CenterAlign", "Centro", "", nullptr, "ec", Align(kAlignCentre)},
+            {"", "RightAlign", "Destra", "", nullptr, "ec", Align(kAlignRight)},
+            {"", "BulletsButton", "Punti", "", nullptr, "ec", Numbering(kNumberingBullet)},
+            {"", "NumberButton", "Numeri", "", nullptr, "ec", Numbering(kNumberingNumbered)},
+            {"", "RiduciRientroButton", "<<", "", nullptr, "e", Indent(-kIndentStepMm)},
+            {"", "AumentaRientroButton", ">>", "", nullptr, "e", Indent(kIndentStepMm)},
         }},
         {"ToolbarHistory", "Pagine visitate", {
         }},

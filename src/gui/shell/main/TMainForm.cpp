@@ -1,29 +1,30 @@
 // TMainForm.cpp: the main window: start-up, documents, modes and routing.
 #include "gui/shell/main/TMainForm.h"
 
+#include "core/base/Cp1252.h"
 #include "core/composition/frames/FrameLayoutFile.h"
-#include "gui/composition/frames/TInsiemeCornici.h"
-#include "gui/composition/frames/TUVApage.h"
 #include "core/conversion/ExportSettings.h"
-#include "gui/conversion/TFexp.h"
 #include "core/conversion/TUVAtoHtml.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAtesto.h"
 #include "core/model/file/ReadWholeFile.h"
+#include "core/model/styles/Units.h"
+#include "core/shell/ProgramOptions.h"
+#include "core/shell/navigation/LinkRouting.h"
+#include "core/textengine/TUVAParaAttributes.h"
+#include "core/textengine/TUVATextAttributes.h"
+#include "gui/base/ScreenText.h"
+#include "gui/composition/frames/TInsiemeCornici.h"
+#include "gui/composition/frames/TUVApage.h"
+#include "gui/conversion/TFexp.h"
 #include "gui/network/TFftp.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/DialogCache.h"
 #include "gui/shell/LocalizedWindows.h"
-#include "core/shell/ProgramOptions.h"
 #include "gui/shell/QuorDialog.h"
-#include "gui/shell/QuorText.h"
 #include "gui/shell/TFabout.h"
 #include "gui/shell/WindowPlacement.h"
 #include "gui/shell/main/MainFormCommands.h"
-#include "core/shell/navigation/LinkRouting.h"
-#include "core/shell/navigation/ShellRules.h"
-#include "core/textengine/TUVATextAttributes.h"
-#include "core/textengine/TUVAParaAttributes.h"
 #include "gui/textengine/TUVAbox.h"
 
 #include <QApplication>
@@ -56,8 +57,6 @@ namespace {
 constexpr int kGoToFixedItems = 2;   // "All pages..." and the separator N37
 const char* const kPanelTexts[] = {"HY modified", "P modified"};
 
-QString Screen(const std::string& s) { return ScreenText(s); }
-
 bool Has(const char* flags, char f) { return flags && std::strchr(flags, f) != nullptr; }
 
 } // namespace
@@ -69,13 +68,12 @@ TMainForm::TMainForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Quor"));
     resize(900, 700);
     setAcceptDrops(true);
-    mainUVAset.SetMessages(m_messages);
     mainUVAtoHtml = std::make_unique<TUVAtoHtml>();
-    mainUVAtoHtml->LinkedUVAset = &mainUVAset;
+    mainUVAtoHtml->LinkedUVAset = &Document();
 
     m_editor = new TInsiemeCornici(this);
     m_editor->setObjectName(QStringLiteral("Editor"));
-    m_editor->SetLinkedUVAset(&mainUVAset);
+    m_editor->SetLinkedUVAset(&Document());
     // The main window's configuration of the page editor.
     m_editor->SetAnimated(true);
     m_editor->ShowNested = true;
@@ -98,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent)
     connect(m_editor, &TUVACustomFrameSet::OnEditStart, this, &TMainForm::EditorSelectionChange);
     connect(m_editor, &TUVACustomFrameSet::OnFrameSetChanged, this, &TMainForm::RefreshStatus);
     connect(m_editor, &TUVACustomFrameSet::OnDropFile, this, &TMainForm::EditorDropFile);
+    connect(m_editor, &TUVACustomFrameSet::OnUnknownPage, this, &TMainForm::EditorUnknownPage);
 
     BuildMenus();
     BuildToolbars();
@@ -108,8 +107,8 @@ TMainForm::TMainForm(QWidget* parent)
     m_placement = std::make_unique<WindowPlacement>(this, AppSettings());
     m_dialogs->SetLimit(ReadDialogLimit(AppSettings()));
     LoadHtmlExportOptions(*mainUVAtoHtml, AppSettings());
-    m_recent.SetExamplesFolder((std::filesystem::path(ProgramDir()) / "es_uva").string());
-    m_recent.Load(AppSettings());
+    m_session.SetExamplesFolder(ExamplesFolder());
+    m_session.Recent().Load(AppSettings());
     RebuildRecentMenu();
     SetCaption(std::string(kUntitled));
 
@@ -122,11 +121,11 @@ TMainForm::TMainForm(QWidget* parent)
     AskPassword = [this]() -> std::optional<std::string> {
         bool ok = false;
         const QString text = QInputDialog::getText(this, QStringLiteral("Modo editor"),
-                                                   ScreenText("Introduci la password per l'edit"),
+                                                   screen::FromDocLines("Introduci la password per l'edit"),
                                                    QLineEdit::Password, QString(), &ok);
         if (!ok)
             return std::nullopt;
-        return Cp1252Text(text);
+        return screen::ToDoc(text);
     };
     ApplyOptions();
     SetEditMode(false);
@@ -142,12 +141,17 @@ TMainForm::~TMainForm()
 void TMainForm::SetMessages(IMessages* messages)
 {
     m_messages = messages ? messages : &m_boxMessages;
-    mainUVAset.SetMessages(m_messages);
+    m_session.SetMessages(m_messages);
 }
 
 std::string TMainForm::ProgramDir() const
 {
-    return QCoreApplication::applicationDirPath().toStdString();
+    return screen::ToPath(QCoreApplication::applicationDirPath());
+}
+
+std::string TMainForm::ExamplesFolder() const
+{
+    return (std::filesystem::path(ProgramDir()) / "es_uva").string();
 }
 
 // --- building the window ---
@@ -162,6 +166,11 @@ QAction* TMainForm::MakeAction(const CommandDef& def, QWidget* owner)
     if (def.handler) {
         auto handler = def.handler;
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    } else if (def.format.target != FormatTarget::None) {
+        const FormatCommand format = def.format;
+        connect(a, &QAction::triggered, this, [this, format, a] { ApplyFormat(format, a->isChecked()); });
+        if (Has(def.flags, 'c'))
+            m_formatActions.push_back({a, format});
     } else {
         a->setEnabled(false);
         a->setProperty("quorPending", true);
@@ -246,7 +255,7 @@ void TMainForm::BuildToolbars()
                     Refocus();
             });
             connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int v) {
-                const bool red = PageSpinOutOfRange(v, mainUVAset.ObjectCount(testoHtml));
+                const bool red = PageSpinOutOfRange(v, Document().ObjectCount(testoHtml));
                 m_pageNumber->setStyleSheet(red ? QStringLiteral("QSpinBox { color: red; }") : QString());
             });
             m_editToolbars.push_back(bar);
@@ -279,12 +288,13 @@ QString TMainForm::StatusText(int panel) const
 void TMainForm::ApplyOptions()
 {
     const ProgramOptions o = ProgramOptions::Read(AppSettings());
-    mainUVAset.MaxCacheImg = o.maxCacheImg;
-    mainUVAset.UndoDeep = o.undoDeep;
-    mainUVAset.MakeBackup = o.bak;
-    mainUVAset.AutoAlt = o.alt;
-    mainUVAset.DbDebug = o.dbDebug;
-    mainUVAset.DbDebugMap = o.dbDebugMap;
+    TUVAset& doc = Document();
+    doc.MaxCacheImg = o.maxCacheImg;
+    doc.UndoDeep = o.undoDeep;
+    doc.MakeBackup = o.bak;
+    doc.AutoAlt = o.alt;
+    doc.DbDebug = o.dbDebug;
+    doc.DbDebugMap = o.dbDebugMap;
     m_editor->AutoEngQuoteOn = o.virgolette;
     m_timerSave.stop();
     if (o.promemSave) {
@@ -301,26 +311,14 @@ void TMainForm::Start(const std::vector<std::string>& args)
     if (req.init)
         m_messages->Information(kNotInThisVersion);
     m_action = req.action;
-    std::error_code ec;
-    if (!args.empty() && !req.file.empty() && std::filesystem::exists(req.file, ec)) {
-        OpenByType(std::filesystem::absolute(req.file, ec).lexically_normal().string(), false);
-    } else {
-        // A name that leads nowhere is said, not silently replaced by the last file.
-        if (!req.file.empty())
-            m_messages->Warning(FileNotFoundWarning(req.file));
-        LoadLastFile();
-    }
-    m_timerNextAction.start();
-}
-
-void TMainForm::LoadLastFile()
-{
     const ProgramOptions o = ProgramOptions::Read(AppSettings());
-    std::error_code ec;
-    if (!o.lastFile.empty() && !o.atStartBlank && std::filesystem::exists(o.lastFile, ec))
-        OpenByType(o.lastFile, false);
-    else
+    const std::string file = m_session.StartFile(args.empty() ? std::string() : req.file,
+                                                 o.atStartBlank ? std::string() : o.lastFile);
+    if (file.empty())
         NewEmptyHypertext();
+    else
+        OpenByType(file, false);
+    m_timerNextAction.start();
 }
 
 void TMainForm::NextActionTick()
@@ -338,21 +336,10 @@ void TMainForm::NextActionTick()
 
 void TMainForm::SetCaption(const std::string& name)
 {
-    setWindowTitle(Screen(WindowCaption(name, (std::filesystem::path(ProgramDir()) / "es_uva").string())));
+    setWindowTitle(screen::FromPath(WindowCaption(name, ExamplesFolder())));
 }
 
 // --- documents ---
-
-int TMainForm::CoverPage() const
-{
-    const int cover = mainUVAset.GetCoverPage();
-    if (cover >= 0 && mainUVAset.GetPage(cover))
-        return cover;
-    for (int i = 0; i < mainUVAset.ObjectCount(testoHtml); ++i)
-        if (mainUVAset.GetPage(i))
-            return i;
-    return 0;
-}
 
 bool TMainForm::OpenByType(const std::string& path, bool askToSave)
 {
@@ -378,74 +365,17 @@ bool TMainForm::OpenByType(const std::string& path, bool askToSave)
 
 void TMainForm::OpenHypertext(const std::string& path, bool asCopy)
 {
-    m_editor->SetMainPageNumber(-1);
-    QApplication::processEvents();
-    m_goTo.Clear();
-    mainUVAset.ClearDocument();
-    // The load shows its own messages (a refused file, or the damage warning).
-    const LoadResult loaded = mainUVAset.LoadFromFile(path);
-    m_damagedFile = loaded.status == LoadStatus::Damaged ? path : std::string();
-    if (!loaded.Loaded()) {
-        m_recent.Remove(path);
-        RebuildRecentMenu();
-        if (mainUVAset.UVAFileName().empty()) {
-            m_documentName = std::string(kUntitled);
-            if (mainUVAset.ObjectCount(stileParagrafo) == 0)
-                mainUVAset.NewDocument();
-        }
-    } else if (asCopy) {
-        mainUVAset.RecordFileName(std::string());
-        m_documentName = std::string(kUntitled);
-    } else {
-        m_documentName = path;
-        m_lastFile = path;
-        m_recent.Touch(path);
-        RebuildRecentMenu();
-    }
-    SetCaption(m_documentName);
-    for (int i = 0, listed = 0; i < mainUVAset.ObjectCount(testoHtml) && listed < 15; ++i) {
-        if (TUVAtesto* p = mainUVAset.GetPage(i)) {
-            m_goTo.Visit(i, p->Title());
-            ++listed;
-        }
-    }
-    ShowPage(CoverPage());
-    mainUVAset.SetModified(false);
-    m_hasBeenInEditMode = false;
-    SetEditMode(mainUVAset.GetPassword() == ".");
-    RefreshStatus();
+    m_session.Open(path, asCopy);
 }
 
 void TMainForm::NewEmptyHypertext()
 {
-    m_documentName = std::string(kUntitled);
-    m_damagedFile.clear();
-    SetCaption(m_documentName);
-    m_editor->SetMainPageNumber(-1);
-    QApplication::processEvents();
-    mainUVAset.NewDocument();
-    m_goTo.Clear();
-    ShowPage(0);
-    mainUVAset.SetModified(false);
-    if (TUVApage* p = m_editor->CurrentPageView())
-        p->SetModified(false);
-    m_hasBeenInEditMode = false;
-    SetEditMode(true);
-    RefreshStatus();
+    m_session.NewEmpty();
 }
 
 bool TMainForm::QuerySave()
 {
-    if (!NeedsSaveQuestion(m_editor->PageModified(), mainUVAset.Modified(), m_hasBeenInEditMode))
-        return true;
-    const Answer a = m_messages->AskYesNoCancel(SaveQuestion(m_documentName));
-    if (a == Answer::Cancel)
-        return false;
-    if (a == Answer::No)
-        return true;
-    m_saveSucceeded = false;
-    SaveAll();
-    return m_saveSucceeded;
+    return m_session.QuerySave();
 }
 
 void TMainForm::CommitPage()
@@ -456,68 +386,77 @@ void TMainForm::CommitPage()
 
 bool TMainForm::SaveInFormat(const std::string& path, int formatIndex, bool commitPage, bool asTemplate)
 {
-    m_saveSucceeded = true;
-    const int format = SaveFormatIndex(path, formatIndex);
-    if (format == 1)
-        return SaveHypertext(path, asTemplate);
-    // Exports to other formats are not part of this build.
-    m_messages->Information(kNotInThisVersion);
-    m_saveSucceeded = false;
-    return false;
+    (void)commitPage;   // a save always stores the pages shown first
+    return m_session.SaveInFormat(path, formatIndex, asTemplate);
 }
 
-bool TMainForm::SaveHypertext(const std::string& path, bool asTemplate)
+// --- what the session asks and reports ---
+
+bool TMainForm::PagesModified() const
 {
-    const std::string examples = (std::filesystem::path(ProgramDir()) / "es_uva").string();
-    if (m_recent.IsExample(path)) {
-        const Answer a = m_messages->AskYesNoCancel(
-            "Are you sure you want to save this file in the examples directory? Choose No to change file path.");
-        if (a == Answer::Cancel) {
-            m_saveSucceeded = false;
-            return false;
-        }
-        if (a == Answer::No) {
-            SaveAs();
-            return m_saveSucceeded;
-        }
-    }
-    // Saving over the file that opened damaged loses what could not be read:
-    // ask, and keep that file as the backup whatever the backup option says.
-    const bool overDamaged = !m_damagedFile.empty() && SameFile(path, m_damagedFile);
-    if (overDamaged && !m_messages->AskYesNo(DamagedSaveQuestion(m_damagedFile))) {
-        m_saveSucceeded = false;
-        return false;
-    }
+    return m_editor->PageModified();
+}
+
+int TMainForm::StorePages()
+{
     const int page = m_editor->MainPageNumber();
-    const bool wasModified = m_editor->PageModified() || mainUVAset.Modified();
     m_editor->SetMainPageNumber(-1);   // stores every page shown (SaveOnExit)
-    const bool makeBackup = mainUVAset.MakeBackup;
-    mainUVAset.MakeBackup = makeBackup || overDamaged;
-    const bool ok = mainUVAset.SaveToFile(path);
-    mainUVAset.MakeBackup = makeBackup;
-    if (ok && overDamaged)
-        m_damagedFile.clear();
-    if (ok) {
-        m_documentName = path;
-        m_lastFile = path;
-        SetCaption(m_documentName);
-        mainUVAset.SetModified(false);
-        m_recent.Touch(path);
-        RebuildRecentMenu();
-    } else {
-        m_saveSucceeded = false;
-        std::string text = "Salvataggio non riuscito!";
-        for (const auto& line : mainUVAset.Errors())
-            text += "\r" + line;
-        m_messages->Error(text);
-    }
-    if (!m_closing && page >= 0) {
+    return page;
+}
+
+void TMainForm::ShowPageAgain(int page)
+{
+    if (!m_closing && page >= 0)
         ShowPage(page);
-        if (!ok && wasModified)
-            mainUVAset.SetModified(true);   // what was not saved still counts as unsaved
-    }
     RefreshStatus();
-    return ok;
+}
+
+std::optional<SaveTarget> TMainForm::AskSaveTarget(const std::string& proposed)
+{
+    int filter = 1;
+    const QString path = AskSavePath(screen::FromPath(proposed), &filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return SaveTarget{screen::ToPath(path), filter};
+}
+
+void TMainForm::DocumentClosed()
+{
+    // Nothing shown of the old document is stored: the save question came first.
+    m_editor->DropPages();
+    m_goTo.Clear();
+}
+
+void TMainForm::DocumentOpened(const LoadResult&)
+{
+    SetCaption(DocumentName());
+    RebuildRecentMenu();
+    const TUVAset& doc = Document();
+    for (int i = 0, listed = 0; i < doc.ObjectCount(testoHtml) && listed < 15; ++i) {
+        if (TUVAtesto* p = doc.GetPage(i)) {
+            m_goTo.Visit(i, p->Title());
+            ++listed;
+        }
+    }
+    ShowPage(CoverPage());
+    SetEditMode(doc.GetPassword() == ".");
+    RefreshStatus();
+}
+
+void TMainForm::DocumentCreated()
+{
+    SetCaption(DocumentName());
+    ShowPage(CoverPage());
+    if (TUVApage* p = m_editor->CurrentPageView())
+        p->SetModified(false);
+    SetEditMode(true);
+    RefreshStatus();
+}
+
+void TMainForm::DocumentSaved()
+{
+    SetCaption(DocumentName());
+    RebuildRecentMenu();
 }
 
 // --- file commands ---
@@ -527,8 +466,8 @@ QString TMainForm::AskOpenPath(const QString& filter)
     if (!m_nextDialogPath.isEmpty())
         return std::exchange(m_nextDialogPath, QString());
     QString dir;
-    if (m_documentName != kUntitled)
-        dir = QFileInfo(QString::fromStdString(m_documentName)).absolutePath();
+    if (!m_session.IsUntitled())
+        dir = QFileInfo(screen::FromPath(DocumentName())).absolutePath();
     return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), dir, filter);
 }
 
@@ -566,52 +505,22 @@ void TMainForm::OpenFile()
         return;
     const QString path = AskOpenPath(QStringLiteral("Quor hypertext (*.uva);;All files (*)"));
     if (!path.isEmpty())
-        OpenByType(path.toStdString(), false);
+        OpenByType(screen::ToPath(path), false);
 }
 
 void TMainForm::SaveAll()
 {
-    if (m_documentName == kUntitled) {
-        SaveAs();
-        return;
-    }
-    SaveInFormat(m_documentName, -1, true);
+    m_session.SaveAll();
 }
 
 void TMainForm::SaveAs()
 {
-    QString proposed;
-    if (m_documentName != kUntitled)
-        proposed = QFileInfo(QString::fromStdString(m_documentName)).absolutePath() + '/' +
-                   QFileInfo(QString::fromStdString(m_documentName)).completeBaseName();
-    int filter = 1;
-    QString path = AskSavePath(proposed, &filter);
-    if (path.isEmpty()) {
-        m_saveSucceeded = false;
-        return;
-    }
-    if (filter == 1 && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".uva");
-    const std::string p = path.toStdString();
-    mainUVAset.SetExpPrefix(ExportPrefixFor(p));
-    SaveInFormat(p, filter, true);
+    m_session.SaveAs();
 }
 
 void TMainForm::SaveAsTemplate()
 {
-    const auto folder = std::filesystem::path(ProgramDir()) / "HypTemplates";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string name = m_documentName == kUntitled
-                                 ? std::string("Untitled1.uva")
-                                 : std::filesystem::path(m_documentName).filename().string();
-    int filter = 1;
-    const QString path = AskSavePath(QString::fromStdString((folder / name).string()), &filter);
-    if (path.isEmpty())
-        return;
-    const std::string p = path.toStdString();
-    mainUVAset.SetExpPrefix(ExportPrefixFor(p));
-    SaveInFormat(p, filter, true, true);
+    m_session.SaveAsTemplate((std::filesystem::path(ProgramDir()) / "HypTemplates").string());
 }
 
 void TMainForm::Exit()
@@ -640,10 +549,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     QApplication::processEvents();
     m_dialogs->Clear();
     ProgramOptions::Read(AppSettings());
-    std::error_code ec;
-    if (!m_lastFile.empty() && std::filesystem::exists(m_lastFile, ec))
-        AppSettings().WriteOption("LastFile", m_lastFile);
-    m_recent.Save(AppSettings());
+    m_session.StoreSettings(AppSettings());
     m_placement->Save();
     event->accept();
     // Windows that belong to this one (the tip window) close with it.
@@ -656,7 +562,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::SetEditMode(bool edit)
 {
-    const std::string password = mainUVAset.GetPassword();
+    const std::string password = Document().GetPassword();
     if (edit && password != "." && !password.empty()) {
         const std::optional<std::string> answer = AskPassword ? AskPassword() : std::nullopt;
         if (!answer || *answer != password) {
@@ -667,7 +573,7 @@ void TMainForm::SetEditMode(bool edit)
     }
     m_editMode = edit;
     if (edit)
-        m_hasBeenInEditMode = true;
+        m_session.NoteEditMode();
     m_editor->SetReadOnly(!edit);
     for (QAction* a : m_editingActions)
         a->setVisible(edit);
@@ -693,7 +599,7 @@ void TMainForm::SetEditMode(bool edit)
 
 void TMainForm::RefreshStatus()
 {
-    m_panels[1]->setText(mainUVAset.Modified() ? QString::fromLatin1(kPanelTexts[0]) : QString());
+    m_panels[1]->setText(Document().Modified() ? QString::fromLatin1(kPanelTexts[0]) : QString());
     m_panels[2]->setText(m_editor->PageModified() ? QString::fromLatin1(kPanelTexts[1]) : QString());
     TUVApage* view = m_editor->CurrentPageView();
     TUVAbox* box = view ? view->Box() : nullptr;
@@ -711,7 +617,7 @@ void TMainForm::RefreshStatus()
         text += ' ';
         m_panels[0]->clear();
     }
-    m_panels[3]->setText(Screen(text));
+    m_panels[3]->setText(screen::FromDocLines(text));
 }
 
 TUVAbox* TMainForm::ActiveBox() const
@@ -725,18 +631,13 @@ void TMainForm::RefreshToolbars()
     if (!box || !m_editMode)
         return;
     m_refreshing = true;
-    TUVATextAttributes& text = box->Editor().TextAttributes();
-    const std::uint8_t style = text.Style();
-    Action("BoldButton")->setChecked(style & 1);
-    Action("ItalicButton")->setChecked(style & 2);
-    Action("UnderlineButton")->setChecked(style & 4);
+    FormatState state;
+    state.style = box->Editor().TextAttributes().Style();
     const TUVAParaAttributes& para = box->Editor().ParaAttributes();
-    const int align = para.Alignment();
-    Action("LeftAlign")->setChecked(align == 0);
-    Action("RightAlign")->setChecked(align == 1);
-    Action("CenterAlign")->setChecked(align == 2);
-    Action("BulletsButton")->setChecked(para.Numbering() == 10);
-    Action("NumberButton")->setChecked(para.Numbering() == 6);
+    state.alignment = para.Alignment();
+    state.numbering = para.Numbering();
+    for (const auto& [action, format] : m_formatActions)
+        action->setChecked(FormatShownChecked(format, state));
     m_refreshing = false;
 }
 
@@ -761,10 +662,10 @@ void TMainForm::EditorPageChanged()
     if (page < 0)
         return;
     if (!m_historyBusy) {
-        m_history.Record(PageHistory::Address(m_documentName, page));
+        m_history.Record(PageHistory::Address(DocumentName(), page));
         RefreshHistory();
     }
-    if (TUVAtesto* p = mainUVAset.GetPage(page))
+    if (TUVAtesto* p = Document().GetPage(page))
         m_goTo.Visit(page, p->Title());
     m_refreshing = true;
     m_pageNumber->setValue(page);
@@ -778,7 +679,7 @@ void TMainForm::RefreshHistory()
     m_historyBusy = true;
     m_historyCombo->clear();
     for (const auto& e : m_history.Entries())
-        m_historyCombo->addItem(Screen(e));
+        m_historyCombo->addItem(screen::FromPath(e));   // addresses made from the document's file name
     m_historyCombo->setCurrentIndex(m_history.Selected());
     m_historyBusy = false;
     for (const char* name : {"BPrecedente", "Paginaprecedente1"})
@@ -791,26 +692,15 @@ bool TMainForm::NavigateToAddress(const std::string& address)
 {
     if (m_closing || m_editor->Busy())
         return false;
-    const QuorAddressPlan plan = PlanQuorAddress(mainUVAset, m_documentName, address);
+    const QuorAddressPlan plan = PlanQuorAddress(Document(), DocumentName(), address);
     if (plan.stop)
         return false;
     m_historyBusy = true;
     if (plan.otherFile) {
-        if (m_editor->PageModified() || mainUVAset.Modified()) {
-            const Answer a = m_messages->AskYesNoCancel(kLoadNewFileQuestion);
-            if (a == Answer::Cancel) {
-                m_historyBusy = false;
-                RefreshHistory();
-                return false;
-            }
-            if (a == Answer::Yes) {
-                m_saveSucceeded = false;
-                SaveAll();
-                if (!m_saveSucceeded) {
-                    m_historyBusy = false;
-                    return false;
-                }
-            }
+        if (!m_session.QueryLoadNewFile()) {
+            m_historyBusy = false;
+            RefreshHistory();
+            return false;
         }
         if (plan.file.empty())
             NewEmptyHypertext();
@@ -824,7 +714,7 @@ bool TMainForm::NavigateToAddress(const std::string& address)
     m_historyBusy = false;
     // The page reached is the selected entry (or joins the history after it).
     if (m_editor->MainPageNumber() >= 0)
-        m_history.Record(PageHistory::Address(m_documentName, m_editor->MainPageNumber()));
+        m_history.Record(PageHistory::Address(DocumentName(), m_editor->MainPageNumber()));
     RefreshHistory();
     return true;
 }
@@ -848,7 +738,7 @@ void TMainForm::HistoryNext()
 void TMainForm::PagePlusOne()
 {
     const int v = m_pageNumber->value();
-    if (v < mainUVAset.ObjectCount(testoHtml))
+    if (v < Document().ObjectCount(testoHtml))
         ShowPage(v + 1);
 }
 
@@ -866,8 +756,8 @@ void TMainForm::GoToCover()
 
 void TMainForm::GoToContents()
 {
-    const int contents = mainUVAset.GetContentsPage();
-    ShowPage(contents >= 0 && mainUVAset.GetPage(contents) ? contents : CoverPage());
+    const int contents = Document().GetContentsPage();
+    ShowPage(contents >= 0 && Document().GetPage(contents) ? contents : CoverPage());
 }
 
 void TMainForm::ReloadPage()
@@ -901,9 +791,9 @@ void TMainForm::RebuildGoToMenu()
     }
     m_goToActions.clear();
     for (const auto& item : m_goTo.Items()) {
-        if (!mainUVAset.GetPage(item.page))
+        if (!Document().GetPage(item.page))
             continue;
-        auto* a = menu->addAction(Screen(item.caption.empty() ? std::to_string(item.page) : item.caption));
+        auto* a = menu->addAction(screen::FromDocLines(item.caption.empty() ? std::to_string(item.page) : item.caption));
         const int page = item.page;
         connect(a, &QAction::triggered, this, [this, page] { ShowPage(page); });
         m_goToActions.push_back(a);
@@ -917,8 +807,8 @@ void TMainForm::RebuildRecentMenu()
         a->deleteLater();
     }
     m_recentActions.clear();
-    for (const auto& f : m_recent.Files()) {
-        auto* a = m_fileMenu->addAction(QString::fromStdString(f));
+    for (const auto& f : Recent().Files()) {
+        auto* a = m_fileMenu->addAction(screen::FromPath(f));
         const std::string path = f;
         connect(a, &QAction::triggered, this, [this, path] {
             if (QuerySave())
@@ -933,7 +823,7 @@ void TMainForm::EditorDoLink(QWidget* source, TUVAoggetto* link)
 {
     if (m_closing || !link || m_editor->MainPageNumber() < 0)
         return;
-    const LinkAction a = PlanLink(mainUVAset, link, m_editor->MainPageNumber(), !m_editMode);
+    const LinkAction a = PlanLink(Document(), link, m_editor->MainPageNumber(), !m_editMode);
     switch (a.kind) {
     case LinkActionKind::Ignore:
         return;
@@ -941,10 +831,12 @@ void TMainForm::EditorDoLink(QWidget* source, TUVAoggetto* link)
         ShowPage(a.page);
         return;
     case LinkActionKind::QuorAddress:
-        NavigateToAddress(a.address);
+        // The link's address is document text; the file it names is looked
+        // for under the name the file system gives it.
+        NavigateToAddress(Cp1252ToUtf8(a.address));
         return;
     case LinkActionKind::OpenUrl:
-        QDesktopServices::openUrl(QUrl(Screen(a.address)));
+        QDesktopServices::openUrl(QUrl(screen::FromDoc(a.address)));
         return;
     case LinkActionKind::Program:
     case LinkActionKind::AttachedFile:
@@ -966,7 +858,8 @@ void TMainForm::FollowLinkAtCaret()
 
 QString TMainForm::BrowserPreview(bool allPages, bool open)
 {
-    if (allPages && (mainUVAset.Modified() || m_editor->PageModified())) {
+    TUVAset& doc = Document();
+    if (allPages && (doc.Modified() || m_editor->PageModified())) {
         if (m_messages->AskYesNo("Need to save file locally. Can I go?"))
             SaveAll();
         else
@@ -975,18 +868,18 @@ QString TMainForm::BrowserPreview(bool allPages, bool open)
         CommitPage();
     }
     const int page = allPages ? CoverPage() : m_editor->MainPageNumber();
-    if (!mainUVAset.GetPage(page))
+    if (!doc.GetPage(page))
         return {};
     TUVAtoHtml html;
-    html.LinkedUVAset = &mainUVAset;
-    html.ExportPath = (std::filesystem::path(mainUVAset.WorkingFolderPath()) / "TmpHP").string();
+    html.LinkedUVAset = &doc;
+    html.ExportPath = (std::filesystem::path(doc.WorkingFolderPath()) / "TmpHP").string();
     // The preview's own folder: earlier previews are replaced without a question.
     html.AskBeforeReplacing = false;
     bool ok = false;
     if (allPages) {
         std::vector<int> pages;
-        for (int i = 0; i < mainUVAset.ObjectCount(testoHtml); ++i)
-            if (mainUVAset.GetPage(i))
+        for (int i = 0; i < doc.ObjectCount(testoHtml); ++i)
+            if (doc.GetPage(i))
                 pages.push_back(i);
         ok = html.ExportPages(pages);
     } else {
@@ -996,8 +889,9 @@ QString TMainForm::BrowserPreview(bool allPages, bool open)
         m_messages->Error(html.LastError().empty() ? std::string("Export failed.") : html.LastError());
         return {};
     }
-    const std::string name = html.ExportedName(mainUVAset.GetPage(page), kPageFile);
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString((std::filesystem::path(html.ExportPath) / name).string()));
+    // The exported name is document text; on disk it is that text in UTF-8.
+    const std::string name = Cp1252ToUtf8(html.ExportedName(doc.GetPage(page), kPageFile));
+    const QUrl url = QUrl::fromLocalFile(screen::FromPath((std::filesystem::path(html.ExportPath) / name).string()));
     if (open)
         QDesktopServices::openUrl(url);
     return url.toString();
@@ -1006,9 +900,9 @@ QString TMainForm::BrowserPreview(bool allPages, bool open)
 void TMainForm::ExportPages()
 {
     CommitPage();
-    std::string proposed = mainUVAset.UVAFileName();
+    std::string proposed = Document().UVAFileName();
     const std::string extension(PageExtensionText(kDefaultPageExtension));
-    proposed = proposed.empty() ? m_documentName + extension
+    proposed = proposed.empty() ? DocumentName() + extension
                                 : std::filesystem::path(proposed).replace_extension(extension).string();
     mainUVAtoHtml->PixelsPerInch = TUVAset::ScreenPixelsPerInch();
     TFexp dialog(this);
@@ -1024,10 +918,10 @@ void TMainForm::ExportPages()
 void TMainForm::PublishFtp()
 {
     CommitPage();
-    if (mainUVAset.Modified() && m_messages->AskYesNo("Need to save file locally. Can I go?"))
+    if (Document().Modified() && m_messages->AskYesNo("Need to save file locally. Can I go?"))
         SaveAll();
     TFftp dialog(this);
-    const std::string folder = mainUVAset.WorkingFolderPath();
+    const std::string folder = Document().WorkingFolderPath();
     ExportList resources;
     std::vector<ObjectRef> refs;
     if (!folder.empty()) {
@@ -1044,10 +938,7 @@ void TMainForm::PublishFtp()
             refs.push_back(obj->GetRef());
     }
     dialog.Setup(TFftp::kPublishHypertext, mainUVAtoHtml.get(), refs, {}, m_messages);
-    dialog.SaveHypertext = [this] {
-        SaveAll();
-        return m_saveSucceeded;
-    };
+    dialog.SaveHypertext = [this] { return m_session.SaveAll(); };
     if (RunFtpDialog)
         RunFtpDialog(dialog);
     else
@@ -1075,7 +966,7 @@ void TMainForm::DropFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return;
-    const std::string first = files.front().toStdString();
+    const std::string first = screen::ToPath(files.front());
     if (OpenKindOf(first) == OpenKind::Hypertext) {
         if (QuerySave())
             OpenHypertext(first);
@@ -1087,6 +978,15 @@ void TMainForm::DropFiles(const QStringList& files)
 void TMainForm::EditorDropFile(const QStringList& files, TUVAbox*)
 {
     DropFiles(files);
+}
+
+void TMainForm::EditorUnknownPage(int)
+{
+    // Any number past the pages asks for a new one: the document makes it in
+    // its first free slot.
+    const int added = Document().AddNewPage();
+    if (added >= 0)
+        ShowPage(added);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
@@ -1147,121 +1047,43 @@ void TMainForm::SelectAll()
     }
 }
 
-void TMainForm::ToggleBold()
+void TMainForm::ApplyFormat(const FormatCommand& command, bool checked)
 {
     TUVAbox* box = ActiveBox();
     if (m_refreshing || !box)
         return;
-    const bool on = Action("BoldButton")->isChecked();
-    box->ChangeStyleBits(on ? 1 : 0, on ? 0 : 1);
-    AfterFormatting();
-}
-
-void TMainForm::ToggleItalic()
-{
-    TUVAbox* box = ActiveBox();
-    if (m_refreshing || !box)
+    TUVATextAttributes& text = box->Editor().TextAttributes();
+    TUVAParaAttributes& para = box->Editor().ParaAttributes();
+    const int v = command.value;
+    switch (command.target) {
+    case FormatTarget::None:
         return;
-    const bool on = Action("ItalicButton")->isChecked();
-    box->ChangeStyleBits(on ? 2 : 0, on ? 0 : 2);
+    case FormatTarget::StyleBit:
+        box->ChangeStyleBits(static_cast<std::uint8_t>(checked ? v : 0), static_cast<std::uint8_t>(checked ? 0 : v));
+        break;
+    case FormatTarget::Position:
+        text.SetPosition(static_cast<std::uint8_t>(v));
+        break;
+    case FormatTarget::Alignment:
+        para.SetAlignment(v);
+        break;
+    case FormatTarget::Numbering:
+        para.SetNumbering(checked ? v : kNumberingNone);
+        break;
+    case FormatTarget::Indent: {
+        para.SetUnit(kUnitMillimetres);   // the step is in millimetres, as on the ruler
+        const float left = para.LeftIndent() + static_cast<float>(v);
+        if (v >= 0) {
+            para.SetLeftIndent(left);
+        } else {
+            para.SetLeftIndent(left > 0 ? left : 0);
+            if (para.LeftIndent() < para.FirstIndent())
+                para.SetFirstIndent(0);
+        }
+        break;
+    }
+    }
     AfterFormatting();
-}
-
-void TMainForm::ToggleUnderline()
-{
-    TUVAbox* box = ActiveBox();
-    if (m_refreshing || !box)
-        return;
-    const bool on = Action("UnderlineButton")->isChecked();
-    box->ChangeStyleBits(on ? 4 : 0, on ? 0 : 4);
-    AfterFormatting();
-}
-
-void TMainForm::PositionNormal()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().TextAttributes().SetPosition(0);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::PositionSuperscript()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().TextAttributes().SetPosition(2);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::PositionSubscript()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().TextAttributes().SetPosition(1);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::AlignLeft()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().ParaAttributes().SetAlignment(0);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::AlignRight()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().ParaAttributes().SetAlignment(1);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::AlignCenter()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().ParaAttributes().SetAlignment(2);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::ToggleBullets()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().ParaAttributes().SetNumbering(Action("BulletsButton")->isChecked() ? 10 : 0);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::ToggleNumbers()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        box->Editor().ParaAttributes().SetNumbering(Action("NumberButton")->isChecked() ? 6 : 0);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::IncreaseIndent()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        TUVAParaAttributes& para = box->Editor().ParaAttributes();
-        para.SetUnit(1);   // millimetres, as the ruler
-        para.SetLeftIndent(para.LeftIndent() + 10);
-        AfterFormatting();
-    }
-}
-
-void TMainForm::DecreaseIndent()
-{
-    if (TUVAbox* box = ActiveBox(); box && !m_refreshing) {
-        TUVAParaAttributes& para = box->Editor().ParaAttributes();
-        para.SetUnit(1);
-        const float left = para.LeftIndent() - 10;
-        para.SetLeftIndent(left > 0 ? left : 0);
-        if (para.LeftIndent() < para.FirstIndent())
-            para.SetFirstIndent(0);
-        AfterFormatting();
-    }
 }
 
 // --- frameset layouts ---
@@ -1275,12 +1097,12 @@ void TMainForm::SaveFrameLayout()
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     QString path = m_nextDialogPath.isEmpty()
-                       ? QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(folder.string()),
+                       ? QFileDialog::getSaveFileName(this, QString(), screen::FromPath(folder.string()),
                                                       QStringLiteral("File cornici (*.frm)"))
                        : std::exchange(m_nextDialogPath, QString());
     if (path.isEmpty())
         return;
-    std::ofstream f(path.toStdString(), std::ios::binary | std::ios::trunc);
+    std::ofstream f(screen::ToPath(path), std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -1292,7 +1114,7 @@ void TMainForm::LoadFrameLayout()
     if (path.isEmpty())
         return;
     std::vector<std::uint8_t> bytes;   // empty when unreadable, which loads nothing
-    ReadWholeFile(path.toStdString(), bytes);
+    ReadWholeFile(screen::ToPath(path), bytes);
     m_editor->LoadFrameLayout(bytes, 1);
     RefreshStatus();
 }
@@ -1317,7 +1139,7 @@ void TMainForm::OpenExamples()
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         m_messages->Information("Can't find examples directory. You may need to run setup to correct this problem. (" +
-                                path.string() + ")");
+                                FileNameInMessage(path.string()) + ")");
         return;
     }
     OpenByType(path.string(), true);

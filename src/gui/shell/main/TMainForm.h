@@ -1,17 +1,21 @@
-// TMainForm.h: the main window. It owns the open hypertext (mainUVAset) and the
-// page editor (Editor), runs the start-up order and the command line, opens,
-// creates and saves hypertexts, keeps the title, the recent files, the
-// edit/preview mode, the status bar and the page history, and routes every
-// menu, toolbar and page-editor event.
+// TMainForm.h: the main window. It shows the open hypertext, which a
+// DocumentSession holds, in the page editor (Editor); runs the start-up order
+// and the command line; keeps the title, the recent-files menu, the edit/preview
+// mode, the status bar and the page history; and routes every menu, toolbar and
+// page-editor event. Opening, saving and their questions are the session's.
 #pragma once
 
 #include "core/base/IMessages.h"
 #include "core/model/TUVAset.h"
-#include "gui/shell/QtMessages.h"
+#include "core/shell/DocumentSession.h"
+#include "core/shell/IDocumentSessionHost.h"
 #include "core/shell/navigation/CommandLine.h"
 #include "core/shell/navigation/GoToPageList.h"
 #include "core/shell/navigation/PageHistory.h"
 #include "core/shell/navigation/RecentFiles.h"
+#include "core/shell/navigation/ShellRules.h"
+#include "gui/shell/QtMessages.h"
+#include "gui/shell/main/MainFormCommands.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -43,12 +47,11 @@ class TUVAtoHtml;
 class WindowPlacement;
 
 inline constexpr std::string_view kSaveReminder = "Remember: do you want to save?";
-inline constexpr std::string_view kNotInThisVersion = "This command is not available in this version.";
 // The page area never gets smaller than this (the window's minimum size follows).
 inline constexpr int kMinPageWidth = 400;
 inline constexpr int kMinPageHeight = 240;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private IDocumentSessionHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -58,12 +61,13 @@ public:
     // no argument loads the last file; a path opens it; a switch and a file.
     void Start(const std::vector<std::string>& args);
 
-    TUVAset& Document() { return mainUVAset; }
+    DocumentSession& Session() { return m_session; }
+    TUVAset& Document() { return m_session.Document(); }
     TInsiemeCornici* Editor() const { return m_editor; }
     const PageHistory& History() const { return m_history; }
-    const RecentFiles& Recent() const { return m_recent; }
+    const RecentFiles& Recent() const { return m_session.Recent(); }
     const GoToPageList& GoToPages() const { return m_goTo; }
-    const std::string& DocumentName() const { return m_documentName; }
+    const std::string& DocumentName() const { return m_session.Name(); }
     bool EditMode() const { return m_editMode; }
     // Where messages go (the message boxes unless a test installs its own).
     void SetMessages(IMessages* messages);
@@ -80,18 +84,20 @@ public:
     // a test installs its own); nullopt when the author cancels.
     std::function<std::optional<std::string>()> AskPassword;
 
-    // --- documents ---
+    // --- documents (the session's work, routed) ---
     // Opens by type; `askToSave` runs the save question first. Returns false when stopped.
     bool OpenByType(const std::string& path, bool askToSave);
     void OpenHypertext(const std::string& path, bool asCopy = false);
     void NewEmptyHypertext();
     // The save question; false aborts the calling command.
     bool QuerySave();
-    // Saves (format by extension and `formatIndex`); returns success.
+    // Saves (format by extension and `formatIndex`); returns success. The
+    // pages shown are always stored first.
     bool SaveInFormat(const std::string& path, int formatIndex, bool commitPage, bool asTemplate = false);
     // Stores the pages being edited into the hypertext.
     void CommitPage();
-    // Follows a "quor:" address (the history and quor links).
+    // Follows a "quor:" address (the history and quor links); a file it names
+    // is the file system's name (a link's address is converted first).
     bool NavigateToAddress(const std::string& address);
     void SetEditMode(bool edit);
     void RefreshStatus();
@@ -104,9 +110,6 @@ public:
     void SaveAsTemplate();
     void Exit();
     void SelectAll();
-    void PositionNormal();
-    void PositionSuperscript();
-    void PositionSubscript();
     void FollowLinkAtCaret();
     void SaveFrameLayout();
     void LoadFrameLayout();
@@ -125,22 +128,18 @@ public:
     void Refocus();
     void ShowAbout();
     void OpenExamples();
-    void ToggleBold();
-    void ToggleItalic();
-    void ToggleUnderline();
-    void AlignLeft();
-    void AlignCenter();
-    void AlignRight();
-    void ToggleBullets();
-    void ToggleNumbers();
-    void IncreaseIndent();
-    void DecreaseIndent();
+    // A formatting row of the command table on the current box; `checked` is
+    // the state of its button (or menu entry) after the click.
+    void ApplyFormat(const FormatCommand& command, bool checked);
 
     // --- page-editor events ---
     void EditorPageChanged();
     void EditorDoLink(QWidget* source, TUVAoggetto* link);
     void EditorSelectionChange(QWidget* control);
     void EditorDropFile(const QStringList& files, TUVAbox* box);
+    // The page editor was asked for a page the document does not have: the
+    // document makes a new page, which is shown.
+    void EditorUnknownPage(int page);
     // Files dropped on the window (only the first one's type counts).
     void DropFiles(const QStringList& files);
 
@@ -177,40 +176,42 @@ private:
     void BuildStatusBar();
     QAction* MakeAction(const struct CommandDef& def, QWidget* owner);
     void ApplyOptions();
-    void LoadLastFile();
     void SetCaption(const std::string& name);
     void RebuildRecentMenu();
     void RebuildGoToMenu();
     void RefreshHistory();
     void RefreshToolbars();
     void ShowPage(int page);
-    int CoverPage() const;
+    int CoverPage() const { return m_session.CoverPage(); }
     void SaveReminderTick();
     void NextActionTick();
-    bool SaveHypertext(const std::string& path, bool asTemplate);
     TUVAbox* ActiveBox() const;
     void AfterFormatting();
     std::string ProgramDir() const;
     QString AskOpenPath(const QString& filter);
     QString AskSavePath(const QString& proposed, int* filterIndex);
+    std::string ExamplesFolder() const;
 
-    TUVAset mainUVAset;
-    std::unique_ptr<TUVAtoHtml> mainUVAtoHtml;
-    TInsiemeCornici* m_editor = nullptr;
+    // IDocumentSessionHost
+    bool PagesModified() const override;
+    int StorePages() override;
+    void ShowPageAgain(int page) override;
+    std::optional<SaveTarget> AskSaveTarget(const std::string& proposed) override;
+    void DocumentClosed() override;
+    void DocumentOpened(const LoadResult& result) override;
+    void DocumentCreated() override;
+    void DocumentSaved() override;
+
     QtMessages m_boxMessages;
     IMessages* m_messages = &m_boxMessages;
+    DocumentSession m_session{*this, &m_boxMessages};
+    std::unique_ptr<TUVAtoHtml> mainUVAtoHtml;
+    TInsiemeCornici* m_editor = nullptr;
     std::unique_ptr<DialogCache> m_dialogs;
     std::unique_ptr<WindowPlacement> m_placement;
     PageHistory m_history;
-    RecentFiles m_recent;
     GoToPageList m_goTo;
-    std::string m_documentName{"Untitled"};
-    std::string m_lastFile;
-    // The file the hypertext was opened from when that file was damaged.
-    std::string m_damagedFile;
     StartAction m_action = StartAction::None;
-    bool m_saveSucceeded = true;
-    bool m_hasBeenInEditMode = false;
     bool m_editMode = false;
     bool m_closing = false;
     bool m_historyBusy = false;
@@ -221,6 +222,8 @@ private:
     QMap<QString, QMenu*> m_menus;
     QList<QAction*> m_editingActions;
     QList<QAction*> m_previewActions;
+    // The checkable formatting rows, checked by the caret's formatting.
+    std::vector<std::pair<QAction*, FormatCommand>> m_formatActions;
     QList<QToolBar*> m_editToolbars;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentSeparator = nullptr;

@@ -114,14 +114,45 @@ TEST_F(FrameSetTest, BrowsingWithoutChangesLeavesTheHypertextUnmodified)
     EXPECT_FALSE(doc.Modified());
 }
 
-TEST_F(FrameSetTest, UnknownPageNumberShowsANewEmptyPage)
+TEST_F(FrameSetTest, UnknownPageNumberShowsNothingAndOnlyTheDocumentMakesPages)
 {
+    set->SetMainPageNumber(1);
+    std::vector<int> asked;
+    QObject::connect(set.get(), &TUVACustomFrameSet::OnUnknownPage, [&](int page) { asked.push_back(page); });
+    set->SetMainPageNumber(77);
+    EXPECT_EQ(asked, std::vector<int>{77});
+    EXPECT_EQ(set->MainPageNumber(), -1);
+    EXPECT_EQ(set->RootFrame(), nullptr);
+    EXPECT_EQ(doc.ObjectCount(testoHtml), 4);   // the page editor registered nothing
+    EXPECT_FALSE(doc.Modified());
+
+    // A host that has the document make a page shows that one.
+    QObject::connect(set.get(), &TUVACustomFrameSet::OnUnknownPage,
+                     [&](int) { set->SetMainPageNumber(doc.AddNewPage()); });
     set->SetMainPageNumber(77);
     EXPECT_EQ(set->MainPageNumber(), 4);
     ASSERT_TRUE(doc.GetPage(4));
     set->SetMainPageNumber(-1);
     EXPECT_EQ(set->RootFrame(), nullptr);
     EXPECT_EQ(set->MainPageNumber(), -1);
+}
+
+TEST_F(FrameSetTest, WorkPostedBeforeThePagesAreDroppedIsNotDone)
+{
+    set->SetMainPageNumber(0);
+    TUVAbox* box = set->CurrentBox();
+    ASSERT_TRUE(box);
+    const int link = box->LinkAt(box->Model().CaretAt(1, 1));   // to page 1
+    ASSERT_NE(link, -1);
+    int linked = 0;
+    QObject::connect(set.get(), &TUVACustomFrameSet::OnDoLink, [&](QWidget*, TUVAoggetto*) { ++linked; });
+    set->PostGoToPage(2);
+    set->PostLinkActivation(box, link);
+    set->DropPages();
+    Settle();
+    EXPECT_EQ(set->MainPageNumber(), -1);
+    EXPECT_EQ(set->RootFrame(), nullptr);
+    EXPECT_EQ(linked, 0);
 }
 
 TEST_F(FrameSetTest, LoadedLayoutIsWrittenBackAsTheFrameMapAndShownAgain)

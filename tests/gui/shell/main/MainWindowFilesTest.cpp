@@ -2,8 +2,14 @@
 // and saving over a file that opened damaged.
 #include "MainWindowFixture.h"
 
-#include "gui/shell/AppSettings.h"
+#include "core/model/TUVAoggetto.h"
+#include "core/model/links/LinkOperations.h"
 #include "core/shell/navigation/ShellRules.h"
+#include "gui/base/ScreenText.h"
+#include "gui/conversion/TFexp.h"
+#include "gui/shell/AppSettings.h"
+
+#include <QMenu>
 
 #include <filesystem>
 #include <fstream>
@@ -86,6 +92,63 @@ TEST_F(MainWindowTest, FifoOpensAsAnUnreadableFileWithoutWaiting)
     EXPECT_EQ(m_window->DocumentName(), "Untitled");
     for (const auto& f : m_window->Recent().Files())
         EXPECT_NE(f, fifo);
+}
+
+// Names are the file system's bytes (UTF-8 here): the title, the recent
+// files, the export dialog and the messages show their characters.
+TEST_F(MainWindowTest, NonAsciiFileNamesShowAsTheFileSystemHasThem)
+{
+    const std::string folder = FilePath("citt\xC3\xA0");   // città
+    const std::string path = WriteLinkedHypertext(folder + "/perch\xC3\xA9.uva", 2);   // perché.uva
+    m_window->OpenHypertext(path);
+    Settle();
+    EXPECT_EQ(m_window->DocumentName(), path);
+    EXPECT_EQ(m_window->windowTitle(), QString::fromUtf8("perch\xC3\xA9.uva - Quor"));
+    EXPECT_EQ(m_window->Menu("FileMenu")->actions().back()->text(), QString::fromUtf8(path.c_str()));
+
+    // The export proposes the document's folder and says where it wrote.
+    std::string proposed;
+    QString status;
+    m_window->RunExportDialog = [&](TFexp& dialog) {
+        proposed = dialog.Folder();
+        dialog.Export();
+        status = dialog.StatusText();
+    };
+    Trigger("Esporta1");
+    EXPECT_EQ(proposed, folder + "/");
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Export done: "))) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral(" files written into ") + QString::fromUtf8((folder + "/").c_str())))
+        << status.toStdString();
+    ASSERT_TRUE(m_messages.Messages().empty());
+
+    // Exporting again asks before replacing: the question names the folder.
+    m_messages.QueueAnswer(Answer::No);
+    Trigger("Esporta1");
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    const QString asked = screen::FromDocLines(m_messages.Messages()[0].text);
+    EXPECT_TRUE(asked.contains(QStringLiteral(" files of this export already in \"") +
+                               QString::fromUtf8((folder + "/").c_str()) + QStringLiteral("\" will be replaced:")))
+        << asked.toStdString();
+
+    // The save question names the file as the file system has it.
+    TypeAtEnd(QStringLiteral("x"));
+    m_messages.QueueAnswer(Answer::Cancel);
+    EXPECT_FALSE(m_window->QuerySave());
+    EXPECT_EQ(screen::FromDocLines(m_messages.Messages().back().text),
+              QStringLiteral("Save modifications to ") + QString::fromUtf8(path.c_str()) + QStringLiteral("?"));
+}
+
+// A link's address is document text (Windows-1252); the file it names is
+// found under the name the file system has for it.
+TEST_F(MainWindowTest, AQuorLinkToANonAsciiFileNameOpensThatFile)
+{
+    const std::string other = WriteLinkedHypertext(FilePath("b\xC3\xA8.uva"), 2);   // bè.uva
+    auto link = links::NewInternetLink(m_window->Document(), "quor:b\xE8.uva|1");
+    m_window->EditorDoLink(Editor(), link.get());
+    Settle();
+    EXPECT_EQ(m_window->DocumentName(), other);
+    EXPECT_EQ(Page(), 1);
+    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 } // namespace

@@ -4,12 +4,23 @@
 // a toolbar command; a minimum size that keeps the page usable.
 #include "MainWindowFixture.h"
 
+#include "core/base/IFontMetrics.h"
+#include "core/model/styles/TMyFont.h"
+#include "core/model/styles/Units.h"
+#include "core/textengine/ParagraphLayout.h"
+#include "core/textengine/TUVAParaAttributes.h"
+#include "core/textengine/TUVATextAttributes.h"
 #include "gui/textengine/TUVAcursor.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QToolBar>
+
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace quor::testing {
 namespace {
@@ -118,6 +129,59 @@ TEST_F(MainWindowIndicators, ButtonsFollowThePageReachedByALink)
         EXPECT_FALSE(Checked("NumberButton")) << w.name;
         EXPECT_FALSE(Checked("BoldButton")) << w.name;
     }
+}
+
+// Each formatting row of the command table, clicked in turn on a selection:
+// what the box holds afterwards and which checkable row shows it.
+TEST_F(MainWindowIndicators, FormattingRowsApplyTheValuesTheyName)
+{
+    using Holds = std::function<bool(TUVAboxEditor&)>;
+    const auto style = [](int bit) -> Holds { return [bit](TUVAboxEditor& e) { return (e.TextAttributes().Style() & bit) != 0; }; };
+    const auto align = [](int a) -> Holds { return [a](TUVAboxEditor& e) { return e.ParaAttributes().Alignment() == a; }; };
+    const auto numbering = [](int n) -> Holds { return [n](TUVAboxEditor& e) { return e.ParaAttributes().Numbering() == n; }; };
+    const auto position = [](int p) -> Holds { return [p](TUVAboxEditor& e) { return e.TextAttributes().Position() == p; }; };
+    const auto indentMm = [](float mm) -> Holds {
+        return [mm](TUVAboxEditor& e) {
+            // Stored in whole pixels: within a pixel of the millimetres asked for.
+            return e.ParaAttributes().Unit() == kUnitMillimetres && std::abs(e.ParaAttributes().LeftIndent() - mm) < 0.3f;
+        };
+    };
+    using Names = std::vector<const char*>;
+    const struct Row {
+        const char* action;
+        Holds holds;
+        Names checked;     // checkable rows that show checked afterwards
+        Names unchecked;   // and some that must not
+    } rows[] = {
+        // Indents first: numbering moves them to hang the number.
+        {"AumentaRientroButton", indentMm(10), {}, {}},
+        {"AumentaRientroButton", indentMm(20), {}, {}},
+        {"RiduciRientroButton", indentMm(10), {}, {}},
+        {"RiduciRientroButton", indentMm(0), {}, {}},
+        {"RiduciRientroButton", indentMm(0), {}, {}},   // never below 0
+        {"ItalicButton", style(kFontItalic), {"ItalicButton"}, {"BoldButton"}},
+        {"UnderlineButton", style(kFontUnderline), {"ItalicButton", "UnderlineButton"}, {}},
+        {"RightAlign", align(kAlignRight), {"RightAlign"}, {"LeftAlign", "CenterAlign"}},
+        {"CenterAlign", align(kAlignCentre), {"CenterAlign"}, {"LeftAlign", "RightAlign"}},
+        {"LeftAlign", align(kAlignLeft), {"LeftAlign"}, {"CenterAlign", "RightAlign"}},
+        {"BulletsButton", numbering(kNumberingBullet), {"BulletsButton"}, {"NumberButton"}},
+        {"NumberButton", numbering(kNumberingNumbered), {"NumberButton"}, {"BulletsButton"}},
+        {"NumberButton", numbering(kNumberingNone), {}, {"NumberButton", "BulletsButton"}},   // a second click: off
+        {"Apice1", position(kPositionSuperscript), {}, {}},
+        {"Pedice1", position(kPositionSubscript), {}, {}},
+        {"Normale1", position(kPositionNormal), {}, {}},
+    };
+    Box()->Editor().Select(0, 0, 0, 4);
+    Box()->Editor().ParaAttributes().SetLeftIndent(0);   // the style's indent out of the way
+    for (const Row& r : rows) {
+        Trigger(r.action);
+        EXPECT_TRUE(r.holds(Box()->Editor())) << r.action;
+        for (const char* name : r.checked)
+            EXPECT_TRUE(Checked(name)) << r.action << " shows " << name;
+        for (const char* name : r.unchecked)
+            EXPECT_FALSE(Checked(name)) << r.action << " shows " << name;
+    }
+    EXPECT_EQ(m_window->StatusText(2), QStringLiteral("P modified"));
 }
 
 TEST_F(MainWindowIndicators, PreviewShowsNoCaret)

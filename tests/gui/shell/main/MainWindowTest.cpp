@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/model/HeaderLayout.h"
+#include "core/model/ObjectKind.h"
 #include "core/shell/navigation/LinkRouting.h"
 #include "core/textengine/TUVAParaAttributes.h"
 
@@ -61,6 +62,45 @@ TEST_F(MainWindowTest, TypedTextSurvivesPageChangesSavesAndReloads)
     EXPECT_NE(BoxText().find("Page 0 typed!?"), std::string::npos);
     EXPECT_NE(StoredPageText(m_path, 1).find("Page 1"), std::string::npos);
     EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(MainWindowTest, OpeningIsOneStep)
+{
+    const std::string other = WriteLinkedHypertext(FilePath("b.uva"), 2);
+    // Work posted before the open belongs to the document that closes: it
+    // neither runs while the file opens nor acts on the new document after.
+    bool opening = false;
+    bool ranDuringOpen = false;
+    QMetaObject::invokeMethod(qApp, [&] { ranDuringOpen = opening; }, Qt::QueuedConnection);
+    Editor()->PostGoToPage(2);   // a page of a.uva that b.uva does not have
+    int clears = 0;
+    TUVAset& doc = m_window->Document();
+    doc.OnDropPages = [&, dropPages = doc.OnDropPages] {
+        ++clears;
+        if (dropPages)
+            dropPages();
+    };
+    opening = true;
+    m_window->OpenHypertext(other);
+    opening = false;
+    Settle();
+    EXPECT_FALSE(ranDuringOpen);
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(m_window->DocumentName(), other);
+    EXPECT_EQ(Page(), 0);
+    EXPECT_EQ(doc.ObjectCount(testoHtml), 2);
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(MainWindowTest, APageNumberPastThePagesGetsANewPageFromTheDocument)
+{
+    m_window->PageNumber()->setValue(7);
+    emit m_window->PageNumber()->editingFinished();
+    Settle();
+    EXPECT_EQ(Page(), 3);
+    ASSERT_TRUE(m_window->Document().GetPage(3));
+    EXPECT_EQ(m_window->Document().ObjectCount(testoHtml), 4);
+    EXPECT_EQ(m_window->StatusText(1), QStringLiteral("HY modified"));
 }
 
 TEST_F(MainWindowTest, CloseAsksTheSaveQuestionOnlyForChanges)
@@ -269,11 +309,10 @@ TEST_F(MainWindowTest, FormattingCommandsActOnTheBox)
 {
     TUVAbox* box = Box();
     box->Editor().Select(0, 0, 0, 4);
-    m_window->Action("BoldButton")->setChecked(true);
-    m_window->ToggleBold();
-    Settle();
+    ASSERT_FALSE(m_window->Action("BoldButton")->isChecked());
+    Trigger("BoldButton");   // checks the button: bold on
     EXPECT_NE(BoxText().find("y1"), std::string::npos);
-    m_window->AlignCenter();
+    Trigger("CenterAlign");
     EXPECT_EQ(Box()->Editor().ParaAttributes().Alignment(), 2);
     EXPECT_EQ(m_window->StatusText(2), QStringLiteral("P modified"));
 }
