@@ -3,7 +3,7 @@
 // (the page names nothing it may read), the page's markup starts with a
 // paragraph, holds no NUL, reads back as markup, and every table in it is
 // followed by exactly rows x columns cells.
-#include "../tests/core/htmlimport/MarkupTables.h"
+#include "../tests/core/conversion/htmlimport/MarkupTables.h"
 
 #include "core/base/IMessages.h"
 #include "core/conversion/htmlimport/HtmlCharset.h"
