@@ -8,6 +8,7 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/file/BackingFile.h"
 #include "core/model/file/ReadWholeFile.h"
 #include "core/model/file/UvaFileProbe.h"
 #include "core/model/links/QuorLink.h"
@@ -15,7 +16,6 @@
 #include "core/model/records/PlacementRecord.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace quor {
@@ -50,12 +50,13 @@ bool StaysInside(const std::string& relative)
     return true;
 }
 
-// Cover page of another hypertext file, from its header; -1 when unreadable.
+// Cover page of another hypertext file, from its header; -1 when unreadable
+// (a fifo or device in its place is not opened).
 int CoverPageOfFile(const std::string& file)
 {
-    std::ifstream in(fs::path(Cp1252ToUtf8(file)), std::ios::binary);
+    const auto opened = BackingFile::Open(Cp1252ToUtf8(file));
     HeaderBytes h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), static_cast<std::streamsize>(h.size())))
+    if (!opened || !opened->ReadInto(0, h))
         return -1;
     return header::CoverPage(h);
 }
