@@ -124,7 +124,7 @@ void BM_ExportPages(benchmark::State& state)
         TUVAtoHtml conv;
         conv.LinkedUVAset = doc.get();
         conv.ExportPath = out.string();
-        conv.ExpTipoExt = 0;
+        conv.ExpTipoExt = TExpTipoExt::etHtm;
         state.ResumeTiming();
         if (!conv.ExportPages(all))
             state.SkipWithError(conv.LastError().c_str());

@@ -127,7 +127,7 @@ int RunExportHtml(const std::vector<std::string>& args, bool answerYes)
     conv.ExportPath = options->folder;
     conv.PixelsPerInch = options->pixelsPerInch;
     // The export dialog's defaults.
-    conv.ExpTipoExt = 0;
+    conv.ExpTipoExt = kDefaultPageExtension;
     conv.ExpAutoAlt = true;
     conv.ExpSepImage = options->separateImages;
     conv.ExpOrigName = options->originalNames;

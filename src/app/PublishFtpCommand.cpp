@@ -152,7 +152,7 @@ int RunPublishFtp(const std::vector<std::string>& args, bool answerYes)
     LoadHtmlExportOptions(conv, AppSettings());
 #else
     conv.ExpAutoAlt = true;
-    conv.ExpTipoExt = 0;
+    conv.ExpTipoExt = kDefaultPageExtension;
 #endif
     if (doc.WorkingFolderPath().empty())
         return Fail("Error", "No temporary folder for the export.");

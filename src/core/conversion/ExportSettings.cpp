@@ -13,9 +13,14 @@ void LoadHtmlExportOptions(TUVAtoHtml& conv, const ISettingsStore& store)
     conv.ExpOrigName = store.ReadFlagOne(kHtmlExportKey, "expOrigName");
     conv.ExpSepImage = store.ReadFlagOne(kHtmlExportKey, "expSepImage");
     conv.ExpAutoAlt = store.ReadFlagNotZero(kHtmlExportKey, "expAlt");
-    // Only the two extension indexes count; anything else is the default, 0.
-    const int ext = store.ReadInt(kHtmlExportKey, "expTipoExt", 0);
-    conv.ExpTipoExt = ext == 1 ? 1 : 0;
+    // Only the two extension indexes count; anything else is the default.
+    const int ext = store.ReadInt(kHtmlExportKey, "expTipoExt", static_cast<int>(kDefaultPageExtension));
+    if (ext == static_cast<int>(TExpTipoExt::etHtm))
+        conv.ExpTipoExt = TExpTipoExt::etHtm;
+    else if (ext == static_cast<int>(TExpTipoExt::etHtml))
+        conv.ExpTipoExt = TExpTipoExt::etHtml;
+    else
+        conv.ExpTipoExt = kDefaultPageExtension;
 }
 
 void StoreHtmlExportOptions(const TUVAtoHtml& conv, ISettingsStore& store)
@@ -23,7 +28,7 @@ void StoreHtmlExportOptions(const TUVAtoHtml& conv, ISettingsStore& store)
     store.WriteValueFlag(kHtmlExportKey, "expSepImage", conv.ExpSepImage);
     store.WriteValueFlag(kHtmlExportKey, "expOrigName", conv.ExpOrigName);
     store.WriteValueFlag(kHtmlExportKey, "expAlt", conv.ExpAutoAlt);
-    store.WriteValue(kHtmlExportKey, "expTipoExt", std::to_string(conv.ExpTipoExt));
+    store.WriteValue(kHtmlExportKey, "expTipoExt", std::to_string(static_cast<int>(conv.ExpTipoExt)));
 }
 
 std::string ExportFormatExtensions(int format)

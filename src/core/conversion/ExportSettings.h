@@ -14,7 +14,8 @@ inline constexpr const char* kHtmlExportKey = "htmlexp";
 
 // Takes the HTML options from the store as the program does at start:
 // ExpOrigName and ExpSepImage on when stored "1"; ExpAutoAlt on unless stored
-// "0"; ExpTipoExt the stored number (0 or 1), 0 when missing or anything else.
+// "0"; ExpTipoExt the stored index (0 or 1), kDefaultPageExtension when missing
+// or anything else.
 void LoadHtmlExportOptions(TUVAtoHtml& conv, const ISettingsStore& store);
 // Stores them: "1"/"0" for the boxes, the extension's index.
 void StoreHtmlExportOptions(const TUVAtoHtml& conv, ISettingsStore& store);

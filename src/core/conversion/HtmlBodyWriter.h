@@ -1,7 +1,9 @@
 // HtmlBodyWriter.h: one body pass of the HTML export: the BODY tag and the
-// page's markup turned into HTML (paragraphs as DIV elements, inline
-// formatting, links, anchors, tables, images with maps and roll-overs, form
-// elements, buttons, forms, floating frames, multimedia, comments, raw HTML).
+// page's markup turned into HTML text: paragraphs as DIV elements, runs with
+// their fonts and inline formatting, links and anchors, comments, raw HTML and
+// window scripts. The other objects in the text are written by their own
+// writers: tables (HtmlTableWriter), forms (HtmlFormWriter), images, form
+// fields, buttons, multimedia and custom objects (HtmlObjectWriter).
 //
 // The writer walks the stored page markup itself (it needs the raw tags, not
 // laid-out paragraphs) and never looks beyond the end of the text. It cuts
@@ -12,14 +14,15 @@
 #pragma once
 
 #include "core/conversion/HtmlFileContext.h"
+#include "core/conversion/HtmlFormWriter.h"
+#include "core/conversion/HtmlObjectWriter.h"
+#include "core/conversion/HtmlTableWriter.h"
 #include "core/conversion/THt2State.h"
 #include "core/model/styles/TMyFont.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace quor {
 
@@ -39,16 +42,27 @@ enum BodyMode : int {
 class HtmlBodyWriter {
 public:
     HtmlBodyWriter(TUVAtoHtml& converter, HtmlFileContext& context);
+    HtmlBodyWriter(const HtmlBodyWriter&) = delete;
+    HtmlBodyWriter& operator=(const HtmlBodyWriter&) = delete;
 
     // Writes one pass for `page` (nothing for a missing page).
-    void WriteBody(std::string& out, int mode, TUVAtesto* page);
-
-    // Appends extra HTML with its "!Ref" references resolved. `multimedia`
-    // supplies the "!RefX:"/"!RefY:" sizes (null elsewhere).
-    void AppendExtraHtml(std::string& out, std::string_view text, TUVAoggetto* multimedia);
+    void WriteBody(std::string& out, BodyMode mode, TUVAtesto* page);
 
     // The size code of the FONT tag for a point size ("-2" .. "+4").
     static std::string FontSizeCode(int points);
+
+    // --- the text around table cells (HtmlTableWriter) ---
+    // A table begins: the run of spaces and the list numbering end, the inline
+    // formatting is closed and the cells get a state of their own. True when
+    // a paragraph holds the table.
+    bool BeginTableText(std::string& out);
+    // A cell's text begins with a fresh state and no paragraph open.
+    void BeginCellText();
+    // A cell's text ends: its last paragraph is closed.
+    void EndCellText(std::string& out);
+    // A table has ended: the text goes on in the state from before it, with
+    // nothing inline open, and the paragraph that held the table ends.
+    void EndTableText(std::string& out, bool paragraphWasOpen);
 
 private:
     // --- text walk ---
@@ -63,39 +77,19 @@ private:
     std::string FontStartTag() const;
     std::string Length(std::int32_t pixels) const;
 
-    // --- objects ---
+    // --- objects in the text ---
     void Object(std::string& out, std::int32_t ref);
     void Link(std::string& out, TUVAoggetto* target);
     std::string LinkStartTag(TUVAoggetto* target);
-    std::string LinkTargetPart(TUVAoggetto* target);
-    std::string ButtonClickPart(TUVAoggetto* target);
+    // Comments, raw HTML, window scripts and anchors.
     void ShortObject(std::string& out, TUVAoggetto& obj);
-    void Image(std::string& out, TUVAoggetto& placement);
-    void FormInput(std::string& out, TUVAoggetto& obj);
-    void FloatingFrame(std::string& out, TUVAoggetto& obj);
-    void Button(std::string& out, TUVAoggetto& obj);
-    void FormStart(std::string& out, TUVAoggetto& obj);
-    void Multimedia(std::string& out, TUVAoggetto& obj);
-    void PrototypeHtml(std::string& out, TUVAoggetto& obj);
-    std::string PropertyValue(TUVAoggetto& instance, const std::vector<std::pair<std::string, std::string>>& types,
-                              const std::vector<std::pair<std::string, std::string>>& values, const std::string& name);
-    void Table(std::string& out, TUVAoggetto& table);
-    void CellStep(std::string& out);
-    // Closes the innermost table; its cell's paragraph is closed already.
-    void EndTable(std::string& out);
-    // Closes the forms opened at table depth `depth` or deeper.
-    void CloseForms(std::string& out, std::size_t depth);
-    // Where the text of the current cell (or of the pass) begins; a form start
-    // never moves anything from before it.
-    std::size_t LevelStart() const;
-    std::string Background(std::uint32_t value);
-    TUVAoggetto* Picture(std::int32_t value);
-    void AddResource(TUVAoggetto* object);
-    std::string SizeWithUnit(TUVAoggetto& obj, int value);
 
     TUVAtoHtml& m_conv;
     HtmlFileContext& m_ctx;
     TUVAset* m_doc = nullptr;
+    HtmlObjectWriter m_objects;
+    HtmlFormWriter m_forms;
+    HtmlTableWriter m_tables;
 
     // --- per-pass state ---
     TUVAtesto* m_page = nullptr;
@@ -111,18 +105,6 @@ private:
     bool m_paragraphOpen = false;
     bool m_previousSpace = false;
     TUVAoggetto* m_openLink = nullptr;
-    int m_formCounter = 0;
-    std::vector<std::size_t> m_openForms;   // table depth of each open FORM, outermost first
-    std::size_t m_passStart = 0;
-    std::size_t m_topStart = 0;             // LevelStart() outside tables
-
-    struct OpenTable {
-        TUVAoggetto* table;
-        int cell;                   // cells begun so far
-        bool paragraphWasOpen;      // the paragraph holding the table is open
-        std::size_t cellStart;      // LevelStart() inside the current cell
-    };
-    std::vector<OpenTable> m_tables;
 };
 
 } // namespace quor

@@ -28,7 +28,7 @@ enum ExportKind : int {
 };
 
 struct HtmlFileContext {
-    int kind = kPageFile;
+    ExportKind kind = kPageFile;
     TUVAtesto* filePage = nullptr;      // the page the file is written for
     ExportList* frameDocuments = nullptr;
     ExportList* resources = nullptr;

@@ -139,32 +139,31 @@ std::string SpecialLinkHtml::TargetFile(TUVAoggetto* page, bool withFrames)
     return m_conv.ExportedName(page, kFrameDocument);
 }
 
-std::string SpecialLinkHtml::WindowUrl(int mode, TUVAoggetto& link, int anchor, bool withRecord)
+std::string SpecialLinkHtml::WindowUrl(WindowUrlMode mode, TUVAoggetto& link, int anchor, bool withRecord)
 {
     const ConstSpecialLinkRecord rec(link.Record().data());
-    const std::string f = TargetFile(TargetPage(link), rec.TargetKind() == 1);
+    const std::string f = TargetFile(TargetPage(link), rec.TargetKind() == ConstSpecialLinkRecord::kTargetFrameSet);
     const std::string storedName = rec.WindowName();
     const std::string n = html::MakeAttributeSafe(storedName);
     const std::string w = WindowFeatures(withRecord ? ReadWindowRecord(link) : std::nullopt);
     const std::string a = anchor >= 0 ? "#an" + std::to_string(anchor) : std::string();
     const int filePage = m_ctx.filePage ? m_ctx.filePage->Index() : 0;
     switch (mode) {
-    case 0:
+    case WindowUrlMode::OpenScript:
         m_ctx.scriptNeeds |= kNeedOpenWindow;
         return "javascript:QuorF_open('" + f + a + "','" + n + "'" + w + ",'Pag" + std::to_string(filePage) + "');";
-    case 1:
+    case WindowUrlMode::LoadTimeScript:
         m_ctx.scriptNeeds |= kNeedOpenWindow;
         // The window name is also a script variable here, so it is written as one.
         return "\r\n<SCRIPT>\r\n<!--//\r\n  " + ScriptIdentifier(n) + "=QuorF_open('" + f + "','" + n + "'" + w +
                ",'Pag" + std::to_string(filePage) + "');\r\n//-->\r\n</SCRIPT>\r\n";
-    case 2:
+    case WindowUrlMode::Plain:
         return f + a;
-    case 3:
+    case WindowUrlMode::OpenPlainScript:
         m_ctx.scriptNeeds |= kNeedOpenPlainWindow;
         return "javascript:QuorF_openB('" + f + "');";
-    default:
-        return {};
     }
+    return {};
 }
 
 std::string SpecialLinkHtml::CloseInLink(const std::string& safeName)
@@ -180,34 +179,41 @@ std::string SpecialLinkHtml::SequenceUrl(TUVAoggetto& link)
     if (!doc || !m_ctx.filePage)
         return {};
     const int current = m_ctx.filePage->Index();
-    const int index = link.SubKind() == 4 ? doc->PreviousPage(current) : doc->NextPage(current);
+    const int index =
+        link.SubKind() == ConstSpecialLinkRecord::kPreviousPage ? doc->PreviousPage(current) : doc->NextPage(current);
     TUVAtesto* page = doc->GetPage(index);
     return page ? m_conv.ExportedName(page, kPageFile) : std::string();
 }
 
 std::string SpecialLinkHtml::TargetPart(TUVAoggetto& link)
 {
-    const ConstSpecialLinkRecord rec(link.Record().data());
+    using R = ConstSpecialLinkRecord;
+    const R rec(link.Record().data());
     const int kind = link.SubKind();
-    const int mode = rec.Action();
     std::string part;
-    if (kind == 1) {
-        switch (mode) {
-        case 0: part = "TARGET=_self HREF=\"" + WindowUrl(2, link, rec.Anchor(), false) + "\""; break;
-        case 1:
-            part = "TARGET=\"" + html::EscapeAttribute(rec.WindowName()) + "\" HREF=\"" +
-                   WindowUrl(2, link, rec.Anchor(), false) + "\"";
+    if (kind == R::kJump) {
+        switch (rec.Action()) {
+        case R::kReplaceWindow:
+            part = "TARGET=_self HREF=\"" + WindowUrl(WindowUrlMode::Plain, link, rec.Anchor(), false) + "\"";
             break;
-        case 2:
-        case 4: part = "HREF=\"" + WindowUrl(0, link, rec.Anchor(), true) + "\""; break;
-        case 3: part = "HREF=\"" + WindowUrl(3, link, rec.Anchor(), false) + "\""; break;
-        case 5: part = "HREF=\"" + WindowUrl(2, link, rec.Anchor(), false) + "\""; break;
-        case 6: part = "HREF=\"#an" + std::to_string(rec.Anchor()) + "\" TARGET=_self"; break;
+        case R::kReplaceFrame:
+            part = "TARGET=\"" + html::EscapeAttribute(rec.WindowName()) + "\" HREF=\"" +
+                   WindowUrl(WindowUrlMode::Plain, link, rec.Anchor(), false) + "\"";
+            break;
+        case R::kIndependentWindow:
+        case R::kPopup:
+            part = "HREF=\"" + WindowUrl(WindowUrlMode::OpenScript, link, rec.Anchor(), true) + "\"";
+            break;
+        case R::kNewBrowser:
+            part = "HREF=\"" + WindowUrl(WindowUrlMode::OpenPlainScript, link, rec.Anchor(), false) + "\"";
+            break;
+        case R::kJumpTo: part = "HREF=\"" + WindowUrl(WindowUrlMode::Plain, link, rec.Anchor(), false) + "\""; break;
+        case R::kAnchorHere: part = "HREF=\"#an" + std::to_string(rec.Anchor()) + "\" TARGET=_self"; break;
         default: return {};
         }
-    } else if (kind == 2) {
+    } else if (kind == R::kCloseWindow) {
         part = "HREF=\"" + CloseInLink(html::MakeAttributeSafe(rec.WindowName())) + "\" ";
-    } else if (kind == 4 || kind == 5) {
+    } else if (kind == R::kPreviousPage || kind == R::kNextPage) {
         part = "HREF=\"" + SequenceUrl(link) + "\"";
     } else {
         return {};
@@ -217,24 +223,34 @@ std::string SpecialLinkHtml::TargetPart(TUVAoggetto& link)
 
 std::string SpecialLinkHtml::ClickPart(TUVAoggetto& link)
 {
-    const ConstSpecialLinkRecord rec(link.Record().data());
+    using R = ConstSpecialLinkRecord;
+    const R rec(link.Record().data());
     const int kind = link.SubKind();
-    const int mode = rec.Action();
     std::string part;
-    if (kind == 1) {
-        switch (mode) {
-        case 0:
-        case 1: part = "  onClick=\"" + WindowUrl(2, link, rec.Anchor(), false) + "\""; break;
-        case 2:
-        case 4: part = " onClick=\"" + WindowUrl(0, link, rec.Anchor(), true) + "\""; break;
-        case 3: part = " onClick=\"" + WindowUrl(3, link, rec.Anchor(), false) + "\""; break;
-        case 5: part = " onClick=\"" + WindowUrl(2, link, rec.Anchor(), false) + "\""; break;
-        case 6: part = " onClick=\"javascript:location='#an" + std::to_string(rec.Anchor()) + "'\" "; break;
+    if (kind == R::kJump) {
+        switch (rec.Action()) {
+        case R::kReplaceWindow:
+        case R::kReplaceFrame:
+            part = "  onClick=\"" + WindowUrl(WindowUrlMode::Plain, link, rec.Anchor(), false) + "\"";
+            break;
+        case R::kIndependentWindow:
+        case R::kPopup:
+            part = " onClick=\"" + WindowUrl(WindowUrlMode::OpenScript, link, rec.Anchor(), true) + "\"";
+            break;
+        case R::kNewBrowser:
+            part = " onClick=\"" + WindowUrl(WindowUrlMode::OpenPlainScript, link, rec.Anchor(), false) + "\"";
+            break;
+        case R::kJumpTo:
+            part = " onClick=\"" + WindowUrl(WindowUrlMode::Plain, link, rec.Anchor(), false) + "\"";
+            break;
+        case R::kAnchorHere:
+            part = " onClick=\"javascript:location='#an" + std::to_string(rec.Anchor()) + "'\" ";
+            break;
         default: return {};
         }
-    } else if (kind == 2) {
+    } else if (kind == R::kCloseWindow) {
         part = " onClick=\"" + CloseInLink(html::MakeAttributeSafe(rec.WindowName())) + "\" ";
-    } else if (kind == 4 || kind == 5) {
+    } else if (kind == R::kPreviousPage || kind == R::kNextPage) {
         part = " onClick=\"" + SequenceUrl(link) + "\"";
     } else {
         return {};
@@ -244,13 +260,15 @@ std::string SpecialLinkHtml::ClickPart(TUVAoggetto& link)
 
 std::string SpecialLinkHtml::LoadTimeScript(TUVAoggetto& link)
 {
-    const ConstSpecialLinkRecord rec(link.Record().data());
+    using R = ConstSpecialLinkRecord;
+    const R rec(link.Record().data());
     const int kind = link.SubKind();
-    if (kind == 1) {
-        const int mode = rec.Action();
-        return WindowUrl(1, link, -1, mode == 2 || mode == 4);
+    if (kind == R::kJump) {
+        const int action = rec.Action();
+        return WindowUrl(WindowUrlMode::LoadTimeScript, link, -1,
+                         action == R::kIndependentWindow || action == R::kPopup);
     }
-    if (kind == 2) {
+    if (kind == R::kCloseWindow) {
         const std::string n = html::MakeAttributeSafe(rec.WindowName());
         const std::string v = ScriptIdentifier(n);
         return "\r\n<SCRIPT><!--//\r\n  " + v + "=open('','" + n + "' );\r\n  " + v + ".close( );\r\n//--></SCRIPT>\r\n";

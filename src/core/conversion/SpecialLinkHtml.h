@@ -27,6 +27,14 @@ struct WindowRecord {
 
 inline constexpr std::int16_t kNotGiven = -20000;
 
+// The texts WindowUrl makes of a special link.
+enum class WindowUrlMode {
+    OpenScript,       // "javascript:QuorF_open(...)": the target in a named window
+    LoadTimeScript,   // a SCRIPT element that opens that window while the page loads
+    Plain,            // the target file itself, with its anchor
+    OpenPlainScript,  // "javascript:QuorF_openB(...)": the target in a new browser
+};
+
 class SpecialLinkHtml {
 public:
     SpecialLinkHtml(TUVAtoHtml& converter, HtmlFileContext& context) : m_conv(converter), m_ctx(context) {}
@@ -36,8 +44,9 @@ public:
     // ",''" without a record, else ",'" + the features + "'".
     static std::string WindowFeatures(const std::optional<WindowRecord>& record);
 
-    // WindowUrl(mode, ...) for the special link; anchor -1 for none.
-    std::string WindowUrl(int mode, TUVAoggetto& link, int anchor, bool withRecord);
+    // The text of `mode` for the special link; anchor -1 for none. Without
+    // `withRecord` the window gets no features.
+    std::string WindowUrl(WindowUrlMode mode, TUVAoggetto& link, int anchor, bool withRecord);
     // Target part of an A or AREA tag, followed by " " and the link's extra HTML.
     std::string TargetPart(TUVAoggetto& link);
     // Click part of a button, followed by " " and the link's extra HTML.

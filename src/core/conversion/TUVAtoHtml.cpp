@@ -8,12 +8,14 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/file/BackingFile.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/file/UvaFileProbe.h"
 #include "core/model/links/QuorLink.h"
 #include "core/model/records/AddressLinkRecord.h"
+#include "core/model/records/PlacementRecord.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace quor {
@@ -48,12 +50,13 @@ bool StaysInside(const std::string& relative)
     return true;
 }
 
-// Cover page of another hypertext file, from its header; -1 when unreadable.
+// Cover page of another hypertext file, from its header; -1 when unreadable
+// (a fifo or device in its place is not opened).
 int CoverPageOfFile(const std::string& file)
 {
-    std::ifstream in(fs::path(Cp1252ToUtf8(file)), std::ios::binary);
+    const auto opened = BackingFile::Open(Cp1252ToUtf8(file));
     HeaderBytes h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), static_cast<std::streamsize>(h.size())))
+    if (!opened || !opened->ReadInto(0, h))
         return -1;
     return header::CoverPage(h);
 }
@@ -65,7 +68,7 @@ TUVAtoHtml::~TUVAtoHtml() = default;
 
 std::string TUVAtoHtml::SafePrefix() const { return html::SafeBaseName(ExportPrefix()); }
 
-std::string TUVAtoHtml::ExportedName(TUVAoggetto* object, int kind)
+std::string TUVAtoHtml::ExportedName(TUVAoggetto* object, ExportKind kind)
 {
     TUVAset* doc = LinkedUVAset;
     if (!object || !doc)
@@ -106,7 +109,7 @@ std::string TUVAtoHtml::ExportedName(TUVAoggetto* object, int kind)
         return d + p + "_i" + html::Hex6(static_cast<std::uint32_t>(object->Index())) + html::SafeExtension(stored);
     }
     case immagineNew: {
-        TUVAoggetto* picture = doc->GetObject(immagine, object->I32(0));
+        TUVAoggetto* picture = doc->GetObject(immagine, object->I32(records::ConstPlacementRecord::kImage));
         if (!picture || picture == object || picture->Kind() == immagineNew)
             return {};
         return ExportedName(picture, kind);
@@ -209,11 +212,7 @@ bool TUVAtoHtml::ResourceBytes(TUVAoggetto* object, std::vector<std::uint8_t>& b
     }
     if (object->ExternalFile().empty())
         return false;
-    std::ifstream in(fs::path(object->ExternalFile()), std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadWholeFile(object->ExternalFile(), bytes) == WholeFileRead::Ok;
 }
 
 void TUVAtoHtml::PlanStyleSheet(Plan& plan)
@@ -347,16 +346,6 @@ bool TUVAtoHtml::WritePlan(Plan& plan, const std::string& folder)
     return true;
 }
 
-bool TUVAtoHtml::WriteStyleSheet()
-{
-    ResetOutcome();
-    if (!LinkedUVAset || !PrepareFolder())
-        return false;
-    Plan plan;
-    PlanStyleSheet(plan);
-    return WritePlan(plan, ExportPath);
-}
-
 std::string TUVAtoHtml::WriteRedirectPage(TUVAtesto* page, const std::string& directory)
 {
     if (!LinkedUVAset)
@@ -374,7 +363,7 @@ std::string TUVAtoHtml::WriteRedirectPage(TUVAtesto* page, const std::string& di
 // ---------------------------------------------------------------------------
 // Driver
 
-bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
+bool TUVAtoHtml::OpenRun()
 {
     ResetOutcome();
     SetClipboardMode(false);
@@ -382,24 +371,30 @@ bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
         m_lastError = "No hypertext to export.";
         return false;
     }
-    if (!PrepareFolder())
-        return false;
-    std::vector<TUVAtesto*> live;
-    for (int index : pages) {
-        TUVAtesto* page = LinkedUVAset->GetPage(index);
-        if (page && !page->IsDeleted())
-            live.push_back(page);
-    }
+    return PrepareFolder();
+}
+
+bool TUVAtoHtml::Export(Run& run)
+{
+    ExportList ownResources;
+    ExportList& resources = run.resources ? *run.resources : ownResources;
     Plan plan;
     PlanStyleSheet(plan);
-    ExportList frameDocuments, resources;
-    for (std::size_t pos = 0; pos < live.size(); ++pos)
-        PlanPage(plan, live[pos], frameDocuments, resources, static_cast<int>(pos), static_cast<int>(live.size()));
+    ExportList frameDocuments;
+    for (const RunPage& p : run.pages)
+        PlanPage(plan, p.page, frameDocuments, resources, p.position, p.count);
     PlanFrameDocuments(plan, frameDocuments, resources);
-    PlanResources(plan, resources);
+    if (run.writeResources)
+        PlanResources(plan, resources);
     if (!WritePlan(plan, ExportPath))
         return false;
-    if (!m_errors.empty()) {
+    if (run.written) {
+        for (const RunPage& p : run.pages)
+            run.written->Add(p.page);
+        for (TUVAoggetto* framed : frameDocuments.Items())
+            run.written->Add(framed);
+    }
+    if (run.writeResources && !m_errors.empty()) {
         std::string text = "Some files of the export could not be written:";
         for (const auto& e : m_errors)
             text += "\r\n" + e;
@@ -408,60 +403,65 @@ bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
     return true;
 }
 
-bool TUVAtoHtml::ExportPage(ExportList& resources, ExportList& pages, int pageIndex)
+// One page, reported as the one item of its phase.
+TUVAtoHtml::Run TUVAtoHtml::SinglePageRun(int pageIndex)
 {
-    ResetOutcome();
-    if (!LinkedUVAset) {
-        m_lastError = "No hypertext to export.";
-        return false;
-    }
-    if (!PrepareFolder())
-        return false;
-    Plan plan;
-    PlanStyleSheet(plan);
+    Run run;
     TUVAtesto* page = LinkedUVAset->GetPage(pageIndex);
-    ExportList frameDocuments;
-    if (page && !page->IsDeleted()) {
-        ReportProgress(1, 1, kPhasePages);
-        plan.push_back({ExportedName(page, kPageFile), WritePageFile(page, &frameDocuments, resources, kPageFile)});
-        PlanFrameDocuments(plan, frameDocuments, resources);
-    }
-    if (!WritePlan(plan, ExportPath))
+    if (page && !page->IsDeleted())
+        run.pages.push_back({page, 1, 1});
+    return run;
+}
+
+bool TUVAtoHtml::ExportPages(const std::vector<int>& pages)
+{
+    if (!OpenRun())
         return false;
-    if (page && !page->IsDeleted()) {
-        pages.Add(page);
-        for (TUVAoggetto* framed : frameDocuments.Items())
-            pages.Add(framed);
+    std::vector<TUVAtesto*> live;
+    for (int index : pages) {
+        TUVAtesto* page = LinkedUVAset->GetPage(index);
+        if (page && !page->IsDeleted())
+            live.push_back(page);
     }
-    return true;
+    Run run;
+    for (std::size_t pos = 0; pos < live.size(); ++pos)
+        run.pages.push_back({live[pos], static_cast<int>(pos), static_cast<int>(live.size())});
+    return Export(run);
 }
 
 bool TUVAtoHtml::ExportPage(int pageIndex)
 {
-    ExportList resources, pages;
-    return ExportPage(resources, pages, pageIndex);
+    if (!OpenRun())
+        return false;
+    Run run = SinglePageRun(pageIndex);
+    return Export(run);
+}
+
+bool TUVAtoHtml::ExportPage(ExportList& resources, ExportList& pages, int pageIndex)
+{
+    if (!OpenRun())
+        return false;
+    Run run = SinglePageRun(pageIndex);
+    run.writeResources = false;
+    run.resources = &resources;
+    run.written = &pages;
+    return Export(run);
 }
 
 bool TUVAtoHtml::ExportAllPages(ExportList& resources)
 {
-    ResetOutcome();
-    if (!LinkedUVAset) {
-        m_lastError = "No hypertext to export.";
+    if (!OpenRun())
         return false;
-    }
-    if (!PrepareFolder())
-        return false;
-    Plan plan;
-    PlanStyleSheet(plan);
-    ExportList frameDocuments;
+    Run run;
     const int count = LinkedUVAset->ObjectCount(testoHtml);
     for (int i = 0; i < count; ++i) {
         TUVAtesto* page = LinkedUVAset->GetPage(i);
         if (page && !page->IsDeleted())
-            PlanPage(plan, page, frameDocuments, resources, i, count);
+            run.pages.push_back({page, i, count});
     }
-    PlanFrameDocuments(plan, frameDocuments, resources);
-    return WritePlan(plan, ExportPath);
+    run.writeResources = false;
+    run.resources = &resources;
+    return Export(run);
 }
 
 } // namespace quor

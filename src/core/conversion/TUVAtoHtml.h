@@ -29,6 +29,20 @@ class TUVAoggetto;
 
 enum class TExpCSS { ecUseCSS, ecEmulateFF };
 
+// Extension of page files; the value is the index the settings store
+// ("expTipoExt") and the options dialog show.
+enum class TExpTipoExt : int { etHtm = 0, etHtml = 1 };
+// The extension pages are exported with until the user chooses another: the
+// settings' default, the command line's, and the extension of the file name
+// proposed to the export dialog.
+inline constexpr TExpTipoExt kDefaultPageExtension = TExpTipoExt::etHtm;
+// ".htm" or ".html".
+constexpr std::string_view PageExtensionText(TExpTipoExt extension)
+{
+    return extension == TExpTipoExt::etHtm ? ".htm" : ".html";
+}
+enum BodyMode : int;   // HtmlBodyWriter.h
+
 class TUVAtoHtml : public TUVAconv {
 public:
     TUVAtoHtml();
@@ -38,7 +52,8 @@ public:
     bool ImpPreview = false;
     bool ExpSepImage = false;     // pictures and attached files go into "images/"
     bool ExpOrigName = false;     // pictures and attached files keep their stored names
-    int ExpTipoExt = 1;           // page extension: 0 ".htm", 1 ".html"
+    // The converter's own default; the program starts from kDefaultPageExtension.
+    TExpTipoExt ExpTipoExt = TExpTipoExt::etHtml;
     TExpCSS ExpCSS = TExpCSS::ecUseCSS;
     bool ExpAutoAlt = false;      // image-map areas get an ALT text
     // Resolution for converting pixel lengths into the style units.
@@ -55,21 +70,21 @@ public:
     // File name, relative to ExportPath, of `object` exported as `kind`
     // (ExportKind); "/" separates the "images" folder. Empty for objects that
     // are not written as files.
-    std::string ExportedName(TUVAoggetto* object, int kind);
+    std::string ExportedName(TUVAoggetto* object, ExportKind kind);
     // The export prefix reduced to a safe base name.
     std::string SafePrefix() const;
     // ".htm" or ".html".
-    std::string PageExtension() const { return ExpTipoExt == 0 ? ".htm" : ".html"; }
+    std::string PageExtension() const { return std::string(PageExtensionText(ExpTipoExt)); }
     std::string StyleSheetName() const { return SafePrefix() + "_style.css"; }
 
     // --- writers (text in memory; Windows-1252, CR LF) ---
     // A whole page file (kind 0) or frame document (kind 1) of `page`.
     // `frameDocuments` collects the pages shown in frames (may be null);
     // `resources` the pictures and attached files used.
-    std::string WritePageFile(TUVAtesto* page, ExportList* frameDocuments, ExportList& resources, int kind);
-    // One body pass (modes: 1 BODY tag and content, 6 BODY tag only, 0 content
-    // only, 2 content only of a footer page).
-    void WriteBody(std::string& out, int mode, TUVAtesto* page, HtmlFileContext& context);
+    std::string WritePageFile(TUVAtesto* page, ExportList* frameDocuments, ExportList& resources, ExportKind kind);
+    // One body pass (BODY tag and content, BODY tag only, content only, content
+    // only of a footer page).
+    void WriteBody(std::string& out, BodyMode mode, TUVAtesto* page, HtmlFileContext& context);
     // The style sheet text.
     std::string StyleSheetText();
     // The redirect page of `page`, and the safe file name it goes under; both
@@ -78,25 +93,32 @@ public:
     std::string RedirectName(TUVAtesto* page);
 
     // --- files ---
-    // Writes the style sheet into ExportPath (created with its parents).
-    bool WriteStyleSheet();
     // Writes the redirect page of `page` into `directory`; its path, or empty.
     std::string WriteRedirectPage(TUVAtesto* page, const std::string& directory);
 
-    // Export driver: style sheet, pages (phase 1), frame documents (phase 2),
-    // resources (phase 3). False when the folder cannot be made, a name is
-    // protected, the replacing of existing files is declined (Cancelled), or
-    // the style sheet, a page file or a frame document cannot be written
-    // (LastError says which; files written before stay). A resource or
-    // redirect page that cannot be written is listed in ExportErrors and the
-    // next file is tried.
+    // --- export runs ---
+    // Every run makes ExportPath (with its parents) and writes the style
+    // sheet, the page files of its pages (phase 1; with their redirect pages
+    // when WriteRedirects is on) and the frame documents they show (phase 2).
+    // A run fails when there is no hypertext, the folder cannot be made, a
+    // name is protected, the replacing of existing files is declined
+    // (Cancelled), or the style sheet, a page file or a frame document cannot
+    // be written (LastError says which; files written before stay). A
+    // resource or redirect page that cannot be written is listed in
+    // ExportErrors and the next file is tried.
+    //
+    // The listed live pages, and every picture and attached file they use
+    // (phase 3); files that could not be written are named in one warning.
     bool ExportPages(const std::vector<int>& pages) override;
-    // Style sheet, the page file of one page and its frame documents; appends
-    // to `pages` and `resources` what they use; writes no resource.
-    bool ExportPage(ExportList& resources, ExportList& pages, int pageIndex);
+    // One page as ExportPages writes it: everything the page shows is written
+    // with it (the browser preview of a page).
     bool ExportPage(int pageIndex) override;
-    // Every live page in index order, with their frame documents; resources
-    // are only collected.
+    // One page and its frame documents for publishing: appends them to
+    // `pages` and the pictures and files they use to `resources`, which are
+    // not written.
+    bool ExportPage(ExportList& resources, ExportList& pages, int pageIndex);
+    // Every live page in index order for publishing; the pictures and files
+    // used are appended to `resources`, not written.
     bool ExportAllPages(ExportList& resources);
 
     bool ConvertSelection(std::string_view, std::string&) override { return false; }
@@ -122,7 +144,23 @@ public:
 private:
     struct PlannedFile;
     using Plan = std::vector<PlannedFile>;
+    struct RunPage {
+        TUVAtesto* page;
+        int position, count;   // its progress report
+    };
+    // What one export run writes.
+    struct Run {
+        std::vector<RunPage> pages;         // live pages, in order
+        bool writeResources = true;         // phase 3 writes them; else they are only collected
+        ExportList* resources = nullptr;    // collects the resources used; null: the run's own list
+        ExportList* written = nullptr;      // collects the pages and frame documents written
+    };
 
+    // The opening of every run: a fresh outcome, a hypertext, the folder made.
+    bool OpenRun();
+    // Plans and writes `run` after OpenRun.
+    bool Export(Run& run);
+    Run SinglePageRun(int pageIndex);
     void ResetOutcome();
     bool PrepareFolder();
     void PlanStyleSheet(Plan& plan);

@@ -3,6 +3,7 @@
 // pages.
 #include "core/composition/frames/TNonVisCornice.h"
 #include "core/conversion/HtmlBodyWriter.h"
+#include "core/conversion/HtmlObjectWriter.h"
 #include "core/conversion/HtmlText.h"
 #include "core/conversion/TUVAtoHtml.h"
 #include "core/model/HeaderLayout.h"
@@ -71,7 +72,8 @@ TUVAtesto* FramingPage(TUVAset& doc, std::int32_t own, std::int32_t global)
 
 } // namespace
 
-std::string TUVAtoHtml::WritePageFile(TUVAtesto* page, ExportList* frameDocuments, ExportList& resources, int kind)
+std::string TUVAtoHtml::WritePageFile(TUVAtesto* page, ExportList* frameDocuments, ExportList& resources,
+                                      ExportKind kind)
 {
     TUVAset* doc = LinkedUVAset;
     if (!page || !doc)
@@ -105,8 +107,7 @@ std::string TUVAtoHtml::WritePageFile(TUVAtesto* page, ExportList* frameDocument
             out += "<META HTTP-EQUIV=\"refresh\" CONTENT=\"" + std::to_string(rec.SlideDelay()) + ";URL=" +
                    html::EscapeAttribute(ExportedName(next, kPageFile)) + "\">\r\n";
     }
-    HtmlBodyWriter headWriter(*this, ctx);
-    headWriter.AppendExtraHtml(out, page->AttributeText(), nullptr);
+    HtmlObjectWriter(*this, ctx).AppendExtraHtml(out, page->AttributeText(), nullptr);
     out += PageMarker(page->Index(), doc->UVAFileName());
     const std::string author = header::Authors(hdr);
     if (!author.empty())
@@ -182,7 +183,7 @@ std::string TUVAtoHtml::WritePageFile(TUVAtesto* page, ExportList* frameDocument
     return out;
 }
 
-void TUVAtoHtml::WriteBody(std::string& out, int mode, TUVAtesto* page, HtmlFileContext& context)
+void TUVAtoHtml::WriteBody(std::string& out, BodyMode mode, TUVAtesto* page, HtmlFileContext& context)
 {
     HtmlBodyWriter(*this, context).WriteBody(out, mode, page);
 }

@@ -5,52 +5,153 @@
 #include "core/base/ByteWriter.h"
 #include "core/model/AnsiCase.h"
 #include "core/model/file/BackingFile.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/HeaderLayout.h"
 #include "core/model/PageTextUpgrade.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
 #include "core/model/file/UvaFileProbe.h"
 #include "core/model/links/QuorLink.h"
+#include "core/model/records/AddressLinkRecord.h"
+#include "core/model/records/AttachedFileRecord.h"
+#include "core/model/records/ButtonRecord.h"
+#include "core/model/records/DynamicInputRecord.h"
 #include "core/model/records/EmbeddedName.h"
+#include "core/model/records/FontFaceRecord.h"
+#include "core/model/records/FormInputRecord.h"
+#include "core/model/records/FormStartRecord.h"
+#include "core/model/records/FrameMapRecord.h"
+#include "core/model/records/ImageRecord.h"
+#include "core/model/records/KeywordRecord.h"
+#include "core/model/records/LocalDbRecord.h"
+#include "core/model/records/MultimediaRecord.h"
+#include "core/model/records/PageRecord.h"
+#include "core/model/records/PlacementRecord.h"
+#include "core/model/records/ProgramRecord.h"
+#include "core/model/records/PrototypeRecord.h"
+#include "core/model/records/ShortObjectRecord.h"
+#include "core/model/records/SpecialLinkRecord.h"
 #include "core/model/records/TableRecord.h"
+#include "core/model/styles/ParagraphStyle.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace quor {
 
 namespace {
 
+using namespace records;
+
+// The kind table and the record layouts describe the same records.
+static_assert(kKinds[testoHtml].recordSize == PageRecord::kSize);
+static_assert(kKinds[testoHtml].contentLen == PageRecord::kTextLength);
+static_assert(kKinds[testoHtml].propertiesPos == PageRecord::kPropertiesPosition);
+static_assert(kKinds[testoHtml].propertiesLen == PageRecord::kPropertiesLength);
+static_assert(kKinds[testoHtml].deletedSubKind == PageRecord::kDeleted);
+static_assert(kKinds[internetLink].recordSize == AddressLinkRecord::kSize);
+static_assert(kKinds[internetLink].deletedSubKind == AddressLinkRecord::kDeleted);
+static_assert(kKinds[internetLink].inUseSubKind == AddressLinkRecord::kPlain);
+static_assert(kKinds[genLink].recordSize == AttachedFileRecord::kSize);
+static_assert(kKinds[zipLink].recordSize == AttachedFileRecord::kSize);
+static_assert(kKinds[genLink].contentLen == AttachedFileRecord::kContentLength);
+static_assert(kKinds[genLink].deletedSubKind == AttachedFileRecord::kDeleted);
+static_assert(kKinds[genLink].inUseSubKind == AttachedFileRecord::kInUse);
+static_assert(kKinds[keyword].recordSize == KeywordRecord::kSize);
+static_assert(kKinds[immagine].recordSize == ImageRecord::kSize);
+static_assert(kKinds[mappaClic].recordSize == ImageRecord::kSize);
+static_assert(kKinds[immagine].contentLen == ImageRecord::kContentLength);
+static_assert(kKinds[immagine].deletedSubKind == ImageRecord::kDeleted);
+static_assert(kKinds[programma].recordSize == ProgramRecord::kSize);
+static_assert(kKinds[programma].deletedSubKind == ProgramRecord::kDeleted);
+static_assert(kKinds[tabellaHtml].recordSize == TableRecord::kSize);
+static_assert(kKinds[tabellaHtml].contentLen == TableRecord::kContentLength);
+static_assert(kKinds[tabellaHtml].propertiesPos == TableRecord::kPropertiesPosition);
+static_assert(kKinds[tabellaHtml].propertiesLen == TableRecord::kPropertiesLength);
+static_assert(kKinds[tabellaHtml].deletedSubKind == TableRecord::kDeleted);
+static_assert(kKinds[tabellaHtml].inUseSubKind == TableRecord::kInUse);
+static_assert(kKinds[mappaFrame].recordSize == FrameMapRecord::kSize);
+static_assert(kKinds[mappaFrame].contentLen == FrameMapRecord::kContentLength);
+static_assert(kKinds[mappaFrame].deletedSubKind == FrameMapRecord::kDeleted);
+static_assert(kKinds[mappaFrame].inUseSubKind == FrameMapRecord::kInUse);
+static_assert(kKinds[speclink].recordSize == SpecialLinkRecord::kSize);
+static_assert(kKinds[speclink].contentLen == SpecialLinkRecord::kContentLength);
+static_assert(kKinds[speclink].propertiesPos == SpecialLinkRecord::kPropertiesPosition);
+static_assert(kKinds[speclink].propertiesLen == SpecialLinkRecord::kPropertiesLength);
+static_assert(kKinds[speclink].deletedSubKind == SpecialLinkRecord::kDeleted);
+static_assert(kKinds[shortObj].recordSize == ShortObjectRecord::kSize);
+static_assert(kKinds[shortObj].contentLen == ShortObjectRecord::kContentLength);
+static_assert(kKinds[shortObj].propertiesPos == ShortObjectRecord::kPropertiesPosition);
+static_assert(kKinds[shortObj].propertiesLen == ShortObjectRecord::kPropertiesLength);
+static_assert(kKinds[shortObj].deletedSubKind == ShortObjectRecord::kDeleted);
+static_assert(kKinds[shortObj].inUseSubKind == ShortObjectRecord::kInUse);
+static_assert(kKinds[custom].recordSize == PrototypeRecord::kSize);
+static_assert(kKinds[custom].contentLen == PrototypeRecord::kContentLength);
+static_assert(kKinds[custom].propertiesPos == PrototypeRecord::kPropertiesPosition);
+static_assert(kKinds[custom].propertiesLen == PrototypeRecord::kPropertiesLength);
+static_assert(kKinds[custom].deletedSubKind == PrototypeRecord::kDeleted);
+static_assert(kKinds[custom].inUseSubKind == PrototypeRecord::kInUse);
+static_assert(kKinds[dbloc].recordSize == LocalDbRecord::kSize);
+static_assert(kKinds[dbloc].contentLen == LocalDbRecord::kContentLength);
+static_assert(kKinds[dbloc].propertiesPos == LocalDbRecord::kPropertiesPosition);
+static_assert(kKinds[dbloc].propertiesLen == LocalDbRecord::kPropertiesLength);
+static_assert(kKinds[dbloc].deletedSubKind == LocalDbRecord::kDeleted);
+static_assert(kKinds[dbloc].inUseSubKind == LocalDbRecord::kInUse);
+static_assert(kKinds[immagineNew].recordSize == PlacementRecord::kSize);
+static_assert(kKinds[immagineNew].propertiesPos == PlacementRecord::kPropertiesPosition);
+static_assert(kKinds[immagineNew].propertiesLen == PlacementRecord::kPropertiesLength);
+static_assert(kKinds[immagineNew].deletedSubKind == PlacementRecord::kDeleted);
+static_assert(kKinds[immagineNew].inUseSubKind == PlacementRecord::kInUse);
+static_assert(kKinds[stileParagrafo].recordSize == kStyleRecordSize);
+static_assert(kKinds[fontFace].recordSize == FontFaceRecord::kSize);
+static_assert(kKinds[inputStat].recordSize == FormInputRecord::kSize);
+static_assert(kKinds[inputStat].contentLen == FormInputRecord::kContentLength);
+static_assert(kKinds[inputStat].propertiesPos == FormInputRecord::kPropertiesPosition);
+static_assert(kKinds[inputStat].propertiesLen == FormInputRecord::kPropertiesLength);
+static_assert(kKinds[inputDin].recordSize == DynamicInputRecord::kSize);
+static_assert(kKinds[inputDin].contentLen == DynamicInputRecord::kContentLength);
+static_assert(kKinds[inputDin].propertiesPos == DynamicInputRecord::kPropertiesPosition);
+static_assert(kKinds[inputDin].propertiesLen == DynamicInputRecord::kPropertiesLength);
+static_assert(kKinds[bottoneCGI].recordSize == ButtonRecord::kSize);
+static_assert(kKinds[bottoneCGI].propertiesPos == ButtonRecord::kPropertiesPosition);
+static_assert(kKinds[bottoneCGI].propertiesLen == ButtonRecord::kPropertiesLength);
+static_assert(kKinds[inizioForm].recordSize == FormStartRecord::kSize);
+static_assert(kKinds[inizioForm].propertiesPos == FormStartRecord::kPropertiesPosition);
+static_assert(kKinds[inizioForm].propertiesLen == FormStartRecord::kPropertiesLength);
+static_assert(kKinds[multiMedia].recordSize == MultimediaRecord::kSize);
+static_assert(kKinds[multiMedia].contentLen == MultimediaRecord::kContentLength);
+static_assert(kKinds[multiMedia].propertiesPos == MultimediaRecord::kPropertiesPosition);
+static_assert(kKinds[multiMedia].propertiesLen == MultimediaRecord::kPropertiesLength);
+
 struct NameField {
-    int offset;
-    int capacity;
+    std::size_t offset;
+    std::size_t capacity;
 };
 
 // Name field of the kinds whose name is a plain record string.
 std::optional<NameField> NameFieldOf(int kind)
 {
     switch (kind) {
-    case testoHtml: return NameField{5, 71};
-    case internetLink: return NameField{5, 127};
+    case testoHtml: return NameField{PageRecord::kTitle, PageRecord::kTitleCap};
+    case internetLink: return NameField{AddressLinkRecord::kAddress, AddressLinkRecord::kAddressCap};
     case zipLink:
-    case genLink: return NameField{5, 79};
-    case keyword: return NameField{0, 79};
+    case genLink: return NameField{AttachedFileRecord::kFileName, AttachedFileRecord::kFileNameCap};
+    case keyword: return NameField{KeywordRecord::kText, KeywordRecord::kTextCap};
     case immagine:
-    case mappaClic: return NameField{5, 71};
-    case programma: return NameField{5, 75};
-    case mappaFrame: return NameField{5, 79};
-    case custom: return NameField{17, 40};
-    case dbloc: return NameField{17, 15};
-    case immagineNew: return NameField{28, 32};
-    case stileParagrafo:
-    case fontFace: return NameField{5, 32};
-    case inputStat:
-    case inputDin:
-    case bottoneCGI: return NameField{17, 79};
-    case inizioForm: return NameField{17, 255};
+    case mappaClic: return NameField{ImageRecord::kName, ImageRecord::kNameCap};
+    case programma: return NameField{ProgramRecord::kName, ProgramRecord::kNameCap};
+    case mappaFrame: return NameField{FrameMapRecord::kName, FrameMapRecord::kNameCap};
+    case custom: return NameField{PrototypeRecord::kName, PrototypeRecord::kNameCap};
+    case dbloc: return NameField{LocalDbRecord::kName, LocalDbRecord::kNameCap};
+    case immagineNew: return NameField{PlacementRecord::kName, PlacementRecord::kNameCap};
+    case stileParagrafo: return NameField{StyleOffset::kName, kStyleNameCapacity};
+    case fontFace: return NameField{FontFaceRecord::kName, FontFaceRecord::kNameCap};
+    case inputStat: return NameField{FormInputRecord::kName, FormInputRecord::kNameCap};
+    case inputDin: return NameField{DynamicInputRecord::kName, DynamicInputRecord::kNameCap};
+    case bottoneCGI: return NameField{ButtonRecord::kName, ButtonRecord::kNameCap};
+    // A form start is named by its action.
+    case inizioForm: return NameField{FormStartRecord::kAction, FormStartRecord::kActionCap};
     default: return std::nullopt;
     }
 }
@@ -59,23 +160,23 @@ std::optional<NameField> FileNameFieldOf(int kind)
 {
     switch (kind) {
     case zipLink:
-    case genLink: return NameField{5, 79};
+    case genLink: return NameField{AttachedFileRecord::kFileName, AttachedFileRecord::kFileNameCap};
     case immagine:
-    case mappaClic: return NameField{94, 75};
-    case programma: return NameField{81, 127};
+    case mappaClic: return NameField{ImageRecord::kFileName, ImageRecord::kFileNameCap};
+    case programma: return NameField{ProgramRecord::kFileName, ProgramRecord::kFileNameCap};
     default: return std::nullopt;
     }
 }
 
-int RevisionOffset(int kind)
+std::optional<std::size_t> RevisionOffset(int kind)
 {
     switch (kind) {
-    case testoHtml: return 196;
+    case testoHtml: return PageRecord::kRevision;
     case zipLink:
-    case genLink: return 89;
+    case genLink: return AttachedFileRecord::kRevision;
     case immagine:
-    case mappaClic: return 77;
-    default: return -1;
+    case mappaClic: return ImageRecord::kRevision;
+    default: return std::nullopt;
     }
 }
 
@@ -86,12 +187,6 @@ std::string TextUpToNul(const std::vector<std::uint8_t>& bytes, std::size_t from
     auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(from);
     auto end = std::find(begin, bytes.end(), std::uint8_t{0});
     return std::string(begin, end);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out)
-{
-    const auto file = BackingFile::Open(path);
-    return file && file->Read(0, static_cast<std::size_t>(file->Size()), out);
 }
 
 const char* const kTemplateLabels[] = {"Image reference:", "Page or link reference:",
@@ -355,15 +450,14 @@ std::string TUVAoggetto::AttributeText()
 
 int TUVAoggetto::GetRevision() const
 {
-    const int off = RevisionOffset(m_kind);
-    return off < 0 ? DocumentRevision() : I32(static_cast<std::size_t>(off));
+    const auto off = RevisionOffset(m_kind);
+    return off ? I32(*off) : DocumentRevision();
 }
 
 void TUVAoggetto::SetRevision(int revision)
 {
-    const int off = RevisionOffset(m_kind);
-    if (off >= 0)
-        SetI32(static_cast<std::size_t>(off), revision);
+    if (const auto off = RevisionOffset(m_kind))
+        SetI32(*off, revision);
 }
 
 void TUVAoggetto::ReleaseReferencedSpecialLinks()
@@ -373,19 +467,20 @@ void TUVAoggetto::ReleaseReferencedSpecialLinks()
     std::vector<ObjectRef> refs;
     switch (m_kind) {
     case shortObj:
-        if (SubKind() != 14 && SubKind() != 15)
-            refs.push_back(I32(5));
+        // Anchors and link numbers hold numbers, not references.
+        if (SubKind() != ShortObjectRecord::kAnchor && SubKind() != ShortObjectRecord::kLinkNumber)
+            refs.push_back(I32(ShortObjectRecord::kValue));
         break;
     case dbloc:
-        for (std::size_t off : {51u, 55u, 59u, 63u})
-            refs.push_back(I32(off));
+        for (std::size_t i = 0; i < LocalDbRecord::kLinkCount; ++i)
+            refs.push_back(I32(LocalDbRecord::kLinks + 4 * i));
         break;
     case immagineNew:
-        for (std::size_t z = 0; z < 30; ++z)
-            refs.push_back(I32(73 + 16 * z));
+        for (std::size_t z = 0; z < PlacementRecord::kZoneCount; ++z)
+            refs.push_back(I32(PlacementRecord::kZones + PlacementRecord::kZoneSize * z));
         break;
     case bottoneCGI:
-        refs.push_back(I32(181));
+        refs.push_back(I32(ButtonRecord::kLink));
         break;
     default:
         return;
@@ -413,80 +508,85 @@ void TUVAoggetto::ClearKindDefaults()
     const int revision = DocumentRevision();
     switch (m_kind) {
     case internetLink:
-        SetSubKind(5);
+        SetSubKind(AddressLinkRecord::kDeleted);
         break;
     case genLink:
-        SetSubKind(5);
+        SetSubKind(AttachedFileRecord::kDeleted);
         SetRevision(revision);
         break;
     case keyword:
-        SetCounted(0, 79, "-");
+        SetCounted(KeywordRecord::kText, KeywordRecord::kTextCap, "-");
         break;
     case immagine:
-        SetSubKind(3);
-        SetU8(666, 0);
+        SetSubKind(ImageRecord::kDeleted);
+        SetU8(ImageRecord::kByte666, 0);
         SetRevision(revision);
         break;
     case programma:
-        SetSubKind(1);
+        SetSubKind(ProgramRecord::kDeleted);
         break;
-    case tabellaHtml:
-        SetSubKind(0);
-        for (std::size_t c = 0; c < 50; ++c) {
-            SetU8(5 + c, 1);
-            SetI16(97 + 2 * c, 0);
+    case tabellaHtml: {
+        using T = TableRecord;
+        constexpr std::uint8_t kPixelColumn = 1, kPercentWidth = 1, kCellFormat2 = 2;
+        SetSubKind(T::kDeleted);
+        for (std::size_t c = 0; c < T::kMaxColumns; ++c) {
+            SetU8(T::kColumnKinds + c, kPixelColumn);
+            SetI16(T::kColumnWidths + 2 * c, 0);
         }
-        SetU8(55, 1);
-        SetU8(88, 100);
-        SetU8(89, 100);
-        SetU8(90, 2);
-        SetU8(91, 2);
-        SetU8(92, 0);
-        SetU8(93, 1);
-        SetU8(94, 1);
-        SetU8(95, 0);
-        SetU8(96, 0);
-        SetI32(197, 0);
-        SetI32(201, 0);
-        SetI16(205, 0);
-        SetI32(211, static_cast<std::int32_t>(0x80000014u));  // button highlight
-        SetI32(215, static_cast<std::int32_t>(0x80000010u));  // button shadow
-        SetU8(219, 2);
+        SetU8(T::kWidthMode, kPercentWidth);
+        SetU8(T::kByte88, 100);
+        SetU8(T::kWidthPercent, 100);
+        SetU8(T::kCellPadding, 2);
+        SetU8(T::kCellSpacing, 2);
+        SetU8(T::kBorder, 0);
+        SetU8(T::kRows, 1);
+        SetU8(T::kColumns, 1);
+        SetU8(T::kAlignment, 0);
+        SetU8(T::kVerticalAlignment, 0);
+        SetI32(T::kCarried197, 0);
+        SetI32(T::kCarried201, 0);
+        SetI16(T::kCarried205, 0);
+        SetI32(T::kHighlightColour, static_cast<std::int32_t>(0x80000014u));  // button highlight
+        SetI32(T::kShadowColour, static_cast<std::int32_t>(0x80000010u));     // button shadow
+        SetU8(T::kCellFormat, kCellFormat2);
         break;
+    }
     case mappaFrame:
-        SetSubKind(1);
-        SetCounted(5, 79, "Map");
+        SetSubKind(FrameMapRecord::kDeleted);
+        SetCounted(FrameMapRecord::kName, FrameMapRecord::kNameCap, "Map");
         break;
     case speclink:
-        SetSubKind(0);
-        SetCounted(19, 19, "Zu");
+        SetSubKind(SpecialLinkRecord::kDeleted);
+        SetCounted(SpecialLinkRecord::kWindowName, SpecialLinkRecord::kWindowNameCap, "Zu");
         break;
     case custom:
-        SetSubKind(0);
-        SetCounted(17, 40, "New prototype");
+        SetSubKind(PrototypeRecord::kDeleted);
+        SetCounted(PrototypeRecord::kName, PrototypeRecord::kNameCap, "New prototype");
         break;
     case dbloc:
-        SetSubKind(0);
-        SetCounted(17, 15, "db");
-        SetU8(46, 0);
+        SetSubKind(LocalDbRecord::kDeleted);
+        SetCounted(LocalDbRecord::kName, LocalDbRecord::kNameCap, "db");
+        SetU8(LocalDbRecord::kByte46, 0);
         break;
-    case stileParagrafo:
+    case stileParagrafo: {
+        namespace o = StyleOffset;
         ResetRecord(0);
-        SetCounted(39, 32, "Times New Roman");
-        SetI16(72, 12);
-        SetI32(74, 0);
-        SetU8(78, 0);
-        SetI16(79, -1);
-        SetI32(81, 0xFF0000);
-        SetU8(85, 4);
-        SetI16(86, 10);
-        SetI16(88, 10);
-        SetI16(90, 0);
-        SetI16(92, 0);
-        SetI16(94, -32000);
-        SetI16(96, 0);
-        SetU8(98, 1);
+        SetCounted(o::kFontName, kStyleNameCapacity, "Times New Roman");
+        SetI16(o::kFontSize, 12);
+        SetI32(o::kColour, 0);
+        SetU8(o::kStyleBits, 0);
+        SetI16(o::kLinkSize, -1);
+        SetI32(o::kLinkColour, 0xFF0000);
+        SetU8(o::kLinkStyle, 4);
+        SetI16(o::kLeftIndent, 10);
+        SetI16(o::kRightIndent, 10);
+        SetI16(o::kSpaceAbove, 0);
+        SetI16(o::kSpaceBelow, 0);
+        SetI16(o::kLineHeight, -32000);
+        SetI16(o::kFirstIndent, 0);
+        SetU8(o::kUnit, 1);
         break;
+    }
     case shortObj:
     case immagineNew:
     case fontFace:  // deleted when sub-kind 0: a cleared font face must read as deleted
@@ -522,7 +622,7 @@ bool TUVAoggetto::IsDeleted() const
     switch (info.deleted) {
     case DeletedRule::Never: return false;
     case DeletedRule::SubKindEquals: return SubKind() == info.deletedSubKind;
-    case DeletedRule::KeywordDash: return Counted(0, 79) == "-";
+    case DeletedRule::KeywordDash: return Counted(KeywordRecord::kText, KeywordRecord::kTextCap) == "-";
     }
     return false;
 }
@@ -533,46 +633,49 @@ std::string TUVAoggetto::GetName() const
 {
     auto* self = const_cast<TUVAoggetto*>(this);
     if (m_kind == speclink) {
+        using L = SpecialLinkRecord;
         switch (SubKind()) {
-        case 1: {
-            if (U8(18) == 6)
+        case L::kJump: {
+            if (U8(L::kAction) == L::kAnchorHere)
                 return "--";
-            TUVAoggetto* target = m_owner ? m_owner->GetObjectByRef(I32(13)) : nullptr;
+            TUVAoggetto* target = m_owner ? m_owner->GetObjectByRef(I32(L::kTarget)) : nullptr;
             return target && target != this ? target->GetName() : std::string();
         }
-        case 2: return "Close window: " + Counted(19, 19);
-        case 3: return "keywords window";
-        case 4: return "previous page";
-        case 5: return "next page";
-        case 6: return "Auto import";
+        case L::kCloseWindow: return "Close window: " + Counted(L::kWindowName, L::kWindowNameCap);
+        case L::kKeywordsWindow: return "keywords window";
+        case L::kPreviousPage: return "previous page";
+        case L::kNextPage: return "next page";
+        case L::kAutoImport: return "Auto import";
         default: return {};
         }
     }
     if (m_kind == shortObj) {
+        using S = ShortObjectRecord;
         const int sub = SubKind();
-        const std::int32_t value = I32(5);
-        if (sub == 10)
+        const std::int32_t value = I32(S::kValue);
+        if (sub == S::kText)
             return self->ContentText();
-        if (sub == 11 || sub == 12)
+        if (sub == S::kHtml || sub == S::kServerProgram)
             return self->AttributeText();
-        if (sub == 13) {
+        if (sub == S::kOpenWindow) {
             TUVAoggetto* ref = m_owner ? m_owner->GetObjectByRef(value) : nullptr;
             return ref && ref != this ? ref->GetName() : std::string();
         }
-        if (sub == 14)
+        if (sub == S::kAnchor)
             return "Anchor: a" + std::to_string(value);
-        if (sub == 15)
+        if (sub == S::kLinkNumber)
             return "Link" + std::to_string(value);
-        if (sub >= 21 && sub <= 26) {
-            std::string label = kTemplateLabels[sub - 21];
-            if (sub <= 24) {
+        if (sub >= S::kImageField && sub <= S::kYSize) {
+            std::string label = kTemplateLabels[sub - S::kImageField];
+            // The first four fields refer to an object of the wrapper document.
+            if (sub <= S::kMasterField) {
                 TUVAset* wrapper = m_owner ? m_owner->WrapperSet() : nullptr;
                 TUVAoggetto* ref = wrapper ? wrapper->GetObjectByRef(value) : nullptr;
                 label += " " + (ref ? ref->GetName() : std::string());
             }
             return label;
         }
-        if (sub == 27 || sub == 28)
+        if (sub == S::kParameter || sub == S::kFile)
             return HasContent() ? self->ContentText() : "File #" + std::to_string(value);
         return {};
     }
@@ -663,41 +766,43 @@ std::string TUVAoggetto::GetDescription() const
     case immagine:
         return GetName();
     case speclink: {
-        if (sub == 1) {
+        using L = SpecialLinkRecord;
+        const std::string windowName = Counted(L::kWindowName, L::kWindowNameCap);
+        if (sub == L::kJump) {
             static const char* const kActions[] = {"replace current window with", "replace frame \"",
                                                    "create in indipendent window", "create new browser",
                                                    "create in popup", "jump to"};
-            const int action = U8(18);
-            const ObjectRef target = I32(13);
+            const int action = U8(L::kAction);
+            const ObjectRef target = I32(L::kTarget);
             const std::string caption = captionOf(target);
             std::string hint;
-            if (action == 6) {
+            if (action == L::kAnchorHere) {
                 hint = "Here we jump in current page, to anchor: ";
             } else {
                 hint = "Here we ";
-                if (action >= 0 && action <= 5)
+                if (action >= L::kReplaceWindow && action <= L::kJumpTo)
                     hint += kActions[action];
-                if (action == 1)
-                    hint += Counted(19, 19) + q + " with";
-                else if (action >= 2 && action <= 4)
-                    hint += " " + q + Counted(19, 19) + q + " ";
-                hint += std::string(" ") + (U8(17) == 1 ? "the frame set" : "the page") + ": " + caption;
-                if (I32(9) != -1)
-                    hint += " #a" + std::to_string(I32(9));
+                if (action == L::kReplaceFrame)
+                    hint += windowName + q + " with";
+                else if (action >= L::kIndependentWindow && action <= L::kPopup)
+                    hint += " " + q + windowName + q + " ";
+                hint += std::string(" ") + (U8(L::kTargetKind) == L::kTargetFrameSet ? "the frame set" : "the page") +
+                        ": " + caption;
+                if (I32(L::kAnchor) != -1)
+                    hint += " #a" + std::to_string(I32(L::kAnchor));
                 if (target != kNoRef)
                     hint += " @" + std::to_string(RefIndex(target));
             }
             result = caption + "|" + hint;
-        } else if (sub == 2) {
-            const std::string name = Counted(19, 19);
-            result = "Close window: " + name + "|Close window: " + name;
-        } else if (sub == 3) {
+        } else if (sub == L::kCloseWindow) {
+            result = "Close window: " + windowName + "|Close window: " + windowName;
+        } else if (sub == L::kKeywordsWindow) {
             result = "Keywords|Link to: keywords window";
-        } else if (sub == 4) {
+        } else if (sub == L::kPreviousPage) {
             result = "previous page|Link to: previous page";
-        } else if (sub == 5) {
+        } else if (sub == L::kNextPage) {
             result = "next page|Link to: next page";
-        } else if (sub == 6) {
+        } else if (sub == L::kAutoImport) {
             const std::string text = self->ContentText();
             result = HasContent() ? text + "|Auto import:" + text : "|Auto import";
         }
@@ -705,9 +810,9 @@ std::string TUVAoggetto::GetDescription() const
     }
     case shortObj: {
         std::string name = GetName();
-        if (sub == 27)
+        if (sub == ShortObjectRecord::kParameter)
             name = "Parameter: " + name;
-        else if (sub == 28)
+        else if (sub == ShortObjectRecord::kFile)
             name = "File: " + name;
         return name + "|" + name;
     }
@@ -721,8 +826,10 @@ std::string TUVAoggetto::GetDescription() const
                                               "Combo list: "};
         result = (sub >= 1 && sub <= 9) ? kFields[sub - 1] : "";
         result += GetName();
-        if (sub == 5 || sub == 6 || (sub >= 1 && sub <= 3 && U8(180) != 0))
-            result += "\r\n(" + Counted(97, 79) + ")";
+        // Invisible fields and radio buttons show their value, edit, password
+        // and file boxes when asked to.
+        if (sub == 5 || sub == 6 || (sub >= 1 && sub <= 3 && U8(FormInputRecord::kShowValue) != 0))
+            result += "\r\n(" + Counted(FormInputRecord::kValue, FormInputRecord::kValueCap) + ")";
         break;
     }
     case inputDin:
@@ -734,27 +841,27 @@ std::string TUVAoggetto::GetDescription() const
             result = "HTML, server side";
         break;
     case bottoneCGI: {
-        const std::string linked = captionOf(I32(181));
+        const std::string linked = captionOf(I32(ButtonRecord::kLink));
         result = linked.empty() ? "Button" : linked;
-        if (sub == 1)
+        if (sub == ButtonRecord::kSubmit)
             result += " for submit";
-        else if (sub == 3)
+        else if (sub == ButtonRecord::kReset)
             result += " for reset";
         if (!GetName().empty())
             result += ": " + GetName();
         break;
     }
     case inizioForm:
-        result = "Form start: " + Counted(17, 255);
+        result = "Form start: " + Counted(FormStartRecord::kAction, FormStartRecord::kActionCap);
         break;
     case multiMedia: {
-        TUVAoggetto* media = m_owner ? m_owner->GetObjectByRef(I32(17)) : nullptr;
+        TUVAoggetto* media = m_owner ? m_owner->GetObjectByRef(I32(MultimediaRecord::kMedia)) : nullptr;
         if (sub >= 1 && sub <= 4)
             result = std::string(sub <= 2 ? "Sound: " : "Video: ") + "\r\n(" +
                      (media ? media->GetFileName() : std::string()) + ")";
-        else if (sub == 5)
+        else if (sub == MultimediaRecord::kEmbeddedProgram)
             result = "Java / ActiveX / Embed: \r\n" + self->AttributeText();
-        else if (sub == 6)
+        else if (sub == MultimediaRecord::kCustomInstance)
             result = "Custom \r\n(" + (media ? media->GetName() : std::string()) + ")";
         break;
     }
@@ -810,7 +917,7 @@ std::int64_t TUVAoggetto::WriteContent(std::vector<std::uint8_t>& out, bool with
         if (!bytes)
             failedName = content->Source() ? content->Source()->Name() : std::string();
     } else if ((m_kind == genLink || m_kind == immagine || m_kind == immagineNew) && !ExternalFile().empty()) {
-        if (ReadWholeFile(ExternalFile(), fileBytes))
+        if (ReadWholeFile(ExternalFile(), fileBytes) == WholeFileRead::Ok)
             bytes = &fileBytes;
         else
             failedName = ExternalFile();
@@ -856,14 +963,18 @@ bool TUVAoggetto::SameAs(TUVAoggetto& other)
     case stileParagrafo: {
         if (other.Kind() != stileParagrafo)
             return false;
-        for (std::size_t off = 72; off < 115; ++off) {
+        // The formatting bytes from the font size on; the stored format
+        // compares 43 of them (past the end of the 103-byte record).
+        constexpr std::size_t kComparedBytes = 43;
+        for (std::size_t off = StyleOffset::kFontSize; off < StyleOffset::kFontSize + kComparedBytes; ++off) {
             if (U8(off) != other.U8(off))
                 return false;
         }
         auto isDefault = [](const TUVAoggetto& o) { return o.m_registered && (o.m_index == 0 || o.m_index == 1); };
         if (isDefault(*this) || isDefault(other))
             return true;
-        return Counted(39, 32) == other.Counted(39, 32);
+        return Counted(StyleOffset::kFontName, kStyleNameCapacity) ==
+               other.Counted(StyleOffset::kFontName, kStyleNameCapacity);
     }
     default:
         return false;
@@ -936,27 +1047,32 @@ void TUVAoggetto::Assign(TUVAoggetto& source)
     m_owner = source.m_owner;
     if (!toPlacement)
         return;
+    using P = PlacementRecord;
+    using I = ImageRecord;
     RecordImage image;
     source.CopyRecord(image);
-    SetI32(0, source.Index());
-    SetSubKind(1);
-    SetU8(13, image[89]);
-    SetU8(14, 0);  // no border: the image's name bytes are no border setting
-    const std::int16_t width = source.I16(85);
-    const std::int16_t height = source.I16(87);
-    SetI16(15, width);
-    SetI16(17, height);
-    SetI16(19, width);
-    SetI16(21, height);
-    SetU8(23, 0);
-    SetI32(24, 0xFF0000);
-    SetCounted(28, 32, source.Counted(5, 71).substr(0, 32));
-    SetI32(5, -1);
-    SetI32(9, -1);
-    SetI32(69, -1);
-    const bool hasOrigin = source.I32(662) != -1 || image[666] != 0;
-    for (std::size_t i = 0; i < 480; ++i)
-        Record()[73 + i] = hasOrigin ? image[182 + i] : 0xFF;
+    SetI32(P::kImage, source.Index());
+    SetSubKind(P::kInUse);
+    SetU8(P::kAlignment, image[I::kAlignment]);
+    SetU8(P::kBorder, 0);  // no border: the image's name bytes are no border setting
+    const std::int16_t width = source.I16(I::kWidth);
+    const std::int16_t height = source.I16(I::kHeight);
+    SetI16(P::kNaturalWidth, width);
+    SetI16(P::kNaturalHeight, height);
+    SetI16(P::kWidth, width);
+    SetI16(P::kHeight, height);
+    SetU8(P::kPercent, 0);
+    SetI32(P::kField24, 0xFF0000);
+    SetCounted(P::kName, P::kNameCap, source.Counted(I::kName, I::kNameCap).substr(0, P::kNameCap));
+    SetI32(P::kLowResImage, -1);
+    SetI32(P::kRollOverImage, -1);
+    SetI32(P::kField69, -1);
+    // The image's click zones come along when it was made from an old click
+    // map (an origin, or byte 666 set); otherwise the zones are empty.
+    const bool hasOrigin = source.I32(I::kOrigin) != -1 || image[I::kByte666] != 0;
+    static_assert(P::kZoneCount == I::kZoneCount && P::kZoneSize == I::kZoneSize);
+    for (std::size_t i = 0; i < P::kZoneCount * P::kZoneSize; ++i)
+        Record()[P::kZones + i] = hasOrigin ? image[I::kZones + i] : 0xFF;
 }
 
 std::string TUVAoggetto::HypertextLinkDescription(const std::string& address) const

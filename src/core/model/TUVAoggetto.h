@@ -16,6 +16,7 @@
 #include "core/model/ObjectContent.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/ObjectRef.h"
+#include "core/model/records/RecordView.h"
 
 #include <array>
 #include <cstdint>
@@ -95,8 +96,8 @@ public:
     std::string Counted(std::size_t off, std::size_t cap) const;
     // Stores `s` cut to `cap` characters.
     void SetCounted(std::size_t off, std::size_t cap, std::string_view s);
-    int SubKind() const { return U8(4); }
-    void SetSubKind(int v) { SetU8(4, static_cast<std::uint8_t>(v)); }
+    int SubKind() const { return U8(records::kSubKind); }
+    void SetSubKind(int v) { SetU8(records::kSubKind, static_cast<std::uint8_t>(v)); }
 
     // --- blocks ---
     bool HasContent() const { return m_blocks && m_blocks->content; }

@@ -3,6 +3,7 @@
 
 #include "core/model/AnsiCase.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/styles/ParagraphStyle.h"
 #include "core/model/styles/Units.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ namespace quor {
 
 namespace {
 
-constexpr std::size_t kStyleName = 5;
-constexpr std::size_t kStyleNameCap = 32;
+constexpr std::size_t kStyleName = StyleOffset::kName;
+constexpr std::size_t kStyleNameCap = kStyleNameCapacity;
 
 bool IsLiveStyle(const TUVAoggetto* o) { return o && o->Kind() == stileParagrafo && !o->IsDeleted(); }
 
@@ -454,8 +455,8 @@ void TUVAset::CreateDefaultStyles()
     auto intab = TUVAoggetto::CreateCleared(this, stileParagrafo);
     intab->SetCounted(kStyleName, kStyleNameCap, "[no style intab]");
     intab->MarkInUse();
-    intab->SetI16(86, 0);
-    intab->SetI16(88, 0);
+    intab->SetI16(StyleOffset::kLeftIndent, 0);
+    intab->SetI16(StyleOffset::kRightIndent, 0);
     m_defaultTableStyle = Register(std::move(intab), 1);
     m_modified = false;
 }

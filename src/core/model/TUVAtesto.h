@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/model/TUVAoggetto.h"
+#include "core/model/records/PageRecord.h"
 
 #include <memory>
 #include <optional>
@@ -12,36 +13,36 @@
 namespace quor {
 
 namespace page {
-// Page record offsets (compatibility: stored format).
-inline constexpr std::size_t kTextPos = 0;
-inline constexpr std::size_t kState = 4;
-inline constexpr std::size_t kTitle = 5;            // string[71]
-inline constexpr std::size_t kTitleCap = 71;
-inline constexpr std::size_t kBrowseGroup = 77;     // i16
-inline constexpr std::size_t kBrowseOrder = 79;     // i16
-inline constexpr std::size_t kFrameHosting = 81;    // i32
-inline constexpr std::size_t kBackgroundImage = 85;
-inline constexpr std::size_t kTextColour = 89;
-inline constexpr std::size_t kLinkColour = 93;
-inline constexpr std::size_t kVisitedColour = 97;
-inline constexpr std::size_t kBackgroundColour = 101;
-inline constexpr std::size_t kKeywords = 105;       // 20 x i32
-inline constexpr std::size_t kTextLength = 185;
-inline constexpr std::size_t kNotInSequence = 189;
-inline constexpr std::size_t kLanguage = 191;       // i16
-inline constexpr std::size_t kTextFormat = 195;     // 1 legacy, 2 markup
-inline constexpr std::size_t kRevision = 196;
-inline constexpr std::size_t kPageId = 200;         // string[20]
-inline constexpr std::size_t kSlideDelay = 221;     // i16
-inline constexpr std::size_t kNextSlide = 227;
-inline constexpr std::size_t kHeaderPage = 231;
-inline constexpr std::size_t kFooterPage = 235;
-inline constexpr std::size_t kPropertiesPos = 239;
-inline constexpr std::size_t kPropertiesLen = 243;
-inline constexpr std::size_t kHtmlAlias = 247;      // string[40]
-inline constexpr std::size_t kFixedBackground = 288;
-inline constexpr std::uint8_t kStateInUse = 0;
-inline constexpr std::uint8_t kStateDeleted = 3;
+// Page record offsets (compatibility: stored format), as PageRecord lays them out.
+inline constexpr std::size_t kTextPos = records::PageRecord::kTextPosition;
+inline constexpr std::size_t kState = records::PageRecord::kState;
+inline constexpr std::size_t kTitle = records::PageRecord::kTitle;                // string[71]
+inline constexpr std::size_t kTitleCap = records::PageRecord::kTitleCap;
+inline constexpr std::size_t kBrowseGroup = records::PageRecord::kGroup;          // i16
+inline constexpr std::size_t kBrowseOrder = records::PageRecord::kOrder;          // i16
+inline constexpr std::size_t kFrameHosting = records::PageRecord::kFrameHosting;  // i32
+inline constexpr std::size_t kBackgroundImage = records::PageRecord::kBackgroundImage;
+inline constexpr std::size_t kTextColour = records::PageRecord::kTextColour;
+inline constexpr std::size_t kLinkColour = records::PageRecord::kLinkColour;
+inline constexpr std::size_t kVisitedColour = records::PageRecord::kVisitedColour;
+inline constexpr std::size_t kBackgroundColour = records::PageRecord::kBackgroundColour;
+inline constexpr std::size_t kKeywords = records::PageRecord::kKeywords;          // 20 x i32
+inline constexpr std::size_t kTextLength = records::PageRecord::kTextLength;
+inline constexpr std::size_t kNotInSequence = records::PageRecord::kNotInBrowse;
+inline constexpr std::size_t kLanguage = records::PageRecord::kLanguage;          // i16
+inline constexpr std::size_t kTextFormat = records::PageRecord::kTextFormat;      // 1 legacy, 2 markup
+inline constexpr std::size_t kRevision = records::PageRecord::kRevision;
+inline constexpr std::size_t kPageId = records::PageRecord::kPageId;              // string[20]
+inline constexpr std::size_t kSlideDelay = records::PageRecord::kSlideDelay;      // i16
+inline constexpr std::size_t kNextSlide = records::PageRecord::kNextSlide;
+inline constexpr std::size_t kHeaderPage = records::PageRecord::kHeaderPage;
+inline constexpr std::size_t kFooterPage = records::PageRecord::kFooterPage;
+inline constexpr std::size_t kPropertiesPos = records::PageRecord::kPropertiesPosition;
+inline constexpr std::size_t kPropertiesLen = records::PageRecord::kPropertiesLength;
+inline constexpr std::size_t kHtmlAlias = records::PageRecord::kAlias;            // string[40]
+inline constexpr std::size_t kFixedBackground = records::PageRecord::kFixedBackground;
+inline constexpr std::uint8_t kStateInUse = records::PageRecord::kInUse;
+inline constexpr std::uint8_t kStateDeleted = records::PageRecord::kDeleted;
 } // namespace page
 
 // Text of a page made live by MarkInUse: "<Z S0 >" and a NUL byte.

@@ -33,7 +33,9 @@ TFopzExp::TFopzExp(QWidget* parent) : QuorDialog(parent)
     extLabel->setObjectName(QStringLiteral("LExtension"));
     m_extension = new QComboBox(this);
     m_extension->setObjectName(QStringLiteral("CBExtension"));
-    m_extension->addItems({QStringLiteral(".htm"), QStringLiteral(".html")});
+    // Items in the order of their index (TExpTipoExt).
+    for (TExpTipoExt e : {TExpTipoExt::etHtm, TExpTipoExt::etHtml})
+        m_extension->addItem(QString::fromLatin1(PageExtensionText(e)));
     extLabel->setBuddy(m_extension);
 
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
@@ -68,7 +70,7 @@ void TFopzExp::SetFrom(const TUVAtoHtml& conv)
     m_sepImage->setChecked(conv.ExpSepImage);
     m_origName->setChecked(conv.ExpOrigName);
     m_autoAlt->setChecked(conv.ExpAutoAlt);
-    m_extension->setCurrentIndex(conv.ExpTipoExt == 0 ? 0 : 1);
+    m_extension->setCurrentIndex(static_cast<int>(conv.ExpTipoExt));
 }
 
 void TFopzExp::ApplyTo(TUVAtoHtml& conv) const
@@ -76,7 +78,7 @@ void TFopzExp::ApplyTo(TUVAtoHtml& conv) const
     conv.ExpSepImage = m_sepImage->isChecked();
     conv.ExpOrigName = m_origName->isChecked();
     conv.ExpAutoAlt = m_autoAlt->isChecked();
-    conv.ExpTipoExt = m_extension->currentIndex() == 0 ? 0 : 1;
+    conv.ExpTipoExt = m_extension->currentIndex() == 0 ? TExpTipoExt::etHtm : TExpTipoExt::etHtml;
     StoreHtmlExportOptions(conv, AppSettings());
 }
 

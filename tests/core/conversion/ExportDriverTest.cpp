@@ -4,6 +4,8 @@
 
 #include "core/model/HeaderLayout.h"
 
+#include <sys/stat.h>
+
 namespace quor::testing {
 namespace {
 
@@ -75,7 +77,7 @@ TEST_F(ExportDriverTest, PicturesGoIntoImagesWhenAsked)
     TUVAoggetto* pic = AddPicture("p.png");
     AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(pic)->Index()));
     conv.ExpSepImage = true;
-    conv.ExpTipoExt = 0;
+    conv.ExpTipoExt = TExpTipoExt::etHtm;
     ASSERT_TRUE(conv.ExportPages(AllPages()));
     EXPECT_EQ(FilesBelow(Site()), (std::vector<std::string>{"ab_index.htm", "ab_style.css", "images/ab_i000000.png"}));
     EXPECT_NE(ReadFile(Site() / "ab_index.htm").find("<IMG SRC=\"images/ab_i000000.png\""), std::string::npos);
@@ -147,6 +149,54 @@ TEST_F(ExportDriverTest, AFolderThatCannotBeMadeStopsTheExport)
     EXPECT_FALSE(conv.ExportPages(AllPages()));
     EXPECT_TRUE(conv.LastError().starts_with("Error creating directory: \"")) << conv.LastError();
     EXPECT_TRUE(conv.WrittenFiles().empty());
+}
+
+// The browser preview of one page writes every file the page shows: its
+// pictures (roll-over picture too), the files it links, the frame documents
+// of its floating frames and the pictures those show; nothing of the pages
+// it does not show.
+TEST_F(ExportDriverTest, ExportPageWritesEverythingThePageShows)
+{
+    TUVAoggetto* pic = AddPicture("photo.gif", "GIF89a-photo");
+    TUVAoggetto* over = AddPicture("over.gif", "GIF89a-over");
+    TUVAoggetto* framedPic = AddPicture("framed.gif", "GIF89a-framed");
+    TUVAoggetto* unused = AddPicture("unused.gif");
+    TUVAoggetto* file = AddFile("notes.txt", "hello");
+    TUVAoggetto* frame = Add(inputStat, 18);
+    frame->SetI32(108, 1);
+    frame->SetU8(116, 0);
+    TUVAoggetto* placement = AddPlacement(pic);
+    placement->SetI32(9, over->Index());
+    AddPage("<Z S0 >" + Ref(immagineNew, placement->Index()) + Ref(genLink, file->Index()) + "notes<%>" +
+            Ref(inputStat, frame->Index()));
+    AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(framedPic)->Index()));
+    AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(unused)->Index()));
+
+    ASSERT_TRUE(conv.ExportPage(0)) << conv.LastError();
+    EXPECT_EQ(FilesBelow(Site()), (std::vector<std::string>{"ab-000001.html", "ab_g000000.txt", "ab_i000000.gif",
+                                                             "ab_i000001.gif", "ab_i000002.gif", "ab_index.html",
+                                                             "ab_style.css"}));
+    EXPECT_EQ(ReadFile(Site() / "ab_i000000.gif"), "GIF89a-photo");
+    EXPECT_EQ(ReadFile(Site() / "ab_i000001.gif"), "GIF89a-over");
+    EXPECT_EQ(ReadFile(Site() / "ab_i000002.gif"), "GIF89a-framed");
+    EXPECT_EQ(ReadFile(Site() / "ab_g000000.txt"), "hello");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A picture taken from a file on disk that is a fifo is reported as
+// unreadable; the export never waits for a writer.
+TEST_F(ExportDriverTest, APictureFileThatIsAFifoIsReportedNotWaitedFor)
+{
+    const std::string fifo = (out.Path() / "pipe.gif").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TUVAoggetto* pic = Add(immagine, 0);
+    pic->SetFileName("pipe.gif");
+    pic->SetExternalFile(fifo);
+    AddPage("<Z S0 >" + Ref(immagineNew, AddPlacement(pic)->Index()));
+    ASSERT_TRUE(conv.ExportPages(AllPages())) << conv.LastError();
+    EXPECT_EQ(FilesBelow(Site()), (std::vector<std::string>{"ab_index.html", "ab_style.css"}));
+    EXPECT_EQ(conv.ExportErrors(),
+              std::vector<std::string>{"Error reading \"ab_i000000.gif\" from the hypertext; file not written."});
 }
 
 TEST_F(ExportDriverTest, ExportPageCollectsWithoutWritingResources)

@@ -15,7 +15,7 @@ struct OptionsCase {
     const char* name;
     std::optional<std::string> sepImage, origName, alt, ext;
     bool wantSep, wantOrig, wantAlt;
-    int wantExt;
+    TExpTipoExt wantExt;
 };
 
 class HtmlOptionsAtStart : public ::testing::TestWithParam<OptionsCase> {};
@@ -44,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
     Values, HtmlOptionsAtStart,
     ::testing::Values(
         // Nothing stored: automatic alt texts on, ".htm".
-        OptionsCase{"nothing", {}, {}, {}, {}, false, false, true, 0},
-        OptionsCase{"allOn", "1", "1", "1", "1", true, true, true, 1},
-        OptionsCase{"allOff", "0", "0", "0", "0", false, false, false, 0},
+        OptionsCase{"nothing", {}, {}, {}, {}, false, false, true, TExpTipoExt::etHtm},
+        OptionsCase{"allOn", "1", "1", "1", "1", true, true, true, TExpTipoExt::etHtml},
+        OptionsCase{"allOff", "0", "0", "0", "0", false, false, false, TExpTipoExt::etHtm},
         // Boxes count only as "1" (alt: anything but "0"); an unknown index is the default.
-        OptionsCase{"odd", "yes", "2", "x", "7", false, false, true, 0}),
+        OptionsCase{"odd", "yes", "2", "x", "7", false, false, true, TExpTipoExt::etHtm}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportSettings, OptionsRoundTripThroughTheStore)
@@ -57,7 +57,7 @@ TEST(ExportSettings, OptionsRoundTripThroughTheStore)
     TUVAtoHtml written;
     written.ExpSepImage = true;
     written.ExpAutoAlt = false;
-    written.ExpTipoExt = 0;
+    written.ExpTipoExt = TExpTipoExt::etHtm;
     StoreHtmlExportOptions(written, store);
     EXPECT_EQ(store.ReadValue("htmlexp", "expAlt"), "0");
     TUVAtoHtml read;
@@ -65,7 +65,7 @@ TEST(ExportSettings, OptionsRoundTripThroughTheStore)
     EXPECT_TRUE(read.ExpSepImage);
     EXPECT_FALSE(read.ExpOrigName);
     EXPECT_FALSE(read.ExpAutoAlt);
-    EXPECT_EQ(read.ExpTipoExt, 0);
+    EXPECT_EQ(read.ExpTipoExt, TExpTipoExt::etHtm);
 }
 
 TEST(ExportSettings, DialogValuesAreKeptPerFormat)

@@ -21,7 +21,7 @@ TEST_F(ExportedNameTest, PagesAreNamedByIndexExceptTheCoverPage)
     EXPECT_EQ(conv.ExportedName(cover, kPageFile), "ab_index.html");
     EXPECT_EQ(conv.ExportedName(page31, kPageFile), "ab_00001f.html");
     EXPECT_EQ(conv.ExportedName(page31, kFrameDocument), "ab-00001f.html");
-    conv.ExpTipoExt = 0;
+    conv.ExpTipoExt = TExpTipoExt::etHtm;
     EXPECT_EQ(conv.ExportedName(page31, kPageFile), "ab_00001f.htm");
 
     // The cover page is "index" whatever its index.

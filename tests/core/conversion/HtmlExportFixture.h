@@ -138,7 +138,7 @@ protected:
     }
 
     // The content pass (mode 0) of `page`, written as part of a page file.
-    std::string Body(TUVAtesto* page, int mode = kBodyContent)
+    std::string Body(TUVAtesto* page, BodyMode mode = kBodyContent)
     {
         ctx = HtmlFileContext{};
         ctx.filePage = page;
@@ -148,7 +148,7 @@ protected:
         conv.WriteBody(out, mode, page, ctx);
         return out;
     }
-    std::string PageFile(TUVAtesto* page, int kind = kPageFile)
+    std::string PageFile(TUVAtesto* page, ExportKind kind = kPageFile)
     {
         return conv.WritePageFile(page, kind == kPageFile ? &frameDocuments : nullptr, resources, kind);
     }

@@ -4,6 +4,7 @@
 #include "../../core/conversion/HtmlExportFixture.h"
 
 #include "core/conversion/ExportSettings.h"
+#include "core/model/records/PlacementRecord.h"
 #include "gui/conversion/TFexp.h"
 #include "gui/conversion/TFopzExp.h"
 #include "gui/conversion/TUVAListHtmlToTx.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -214,7 +216,7 @@ TEST_F(ExportDialogTest, HtmlOptionsAreStoredAndRenameTheListedFiles)
     Child<QComboBox>(options, "CBExtension")->setCurrentIndex(0);
     options.ApplyTo(conv);
     EXPECT_TRUE(conv.ExpSepImage);
-    EXPECT_EQ(conv.ExpTipoExt, 0);
+    EXPECT_EQ(conv.ExpTipoExt, TExpTipoExt::etHtm);
     EXPECT_EQ(settings.ReadValue("htmlexp", "expSepImage"), "1");
     EXPECT_EQ(settings.ReadValue("htmlexp", "expOrigName"), "0");
     EXPECT_EQ(settings.ReadValue("htmlexp", "expTipoExt"), "0");
@@ -337,6 +339,49 @@ TEST_F(MainWindowExportTest, PreviewReplacesItsOwnFilesWithoutAsking)
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
+// Previewing one page in the browser writes the pictures the page shows
+// beside the page file.
+TEST_F(MainWindowExportTest, PreviewOfOnePageWritesItsPictures)
+{
+    const std::string path = FilePath("pictured.uva");
+    {
+        TUVAset doc;
+        doc.NewDocument();
+        auto picture = TUVAoggetto::CreateCleared(&doc, immagine);
+        picture->MarkInUse();
+        picture->SetFileName("photo.gif");
+        const std::string bytes = "GIF89a-preview";
+        picture->SetContentBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        const int pictureIndex = doc.Register(std::move(picture))->Index();
+        auto placement = TUVAoggetto::CreateCleared(&doc, immagineNew);
+        placement->MarkInUse();
+        records::PlacementRecord rec(placement->Record().data());
+        rec.SetImage(pictureIndex);
+        rec.SetLowResImage(-1);
+        rec.SetRollOverImage(-1);
+        const int placementIndex = doc.Register(std::move(placement))->Index();
+        auto page = TUVAoggetto::CreateCleared(&doc, testoHtml);
+        page->MarkInUse();
+        static_cast<TUVAtesto*>(doc.Register(std::move(page)))
+            ->SetText("<Z S0 >" + RefTag(MakeRef(immagineNew, placementIndex)));
+        ASSERT_TRUE(doc.SaveToFile(path));
+    }
+    m_window->OpenHypertext(path);
+    Settle();
+    ASSERT_EQ(m_window->DocumentName(), path);
+
+    const QString url = m_window->BrowserPreview(false, false);
+    ASSERT_FALSE(url.isEmpty());
+    const std::filesystem::path pageFile = QUrl(url).toLocalFile().toStdString();
+    const std::string html = ReadFile(pageFile);
+    const std::string src = "<IMG SRC=\"";
+    const std::size_t at = html.find(src);
+    ASSERT_NE(at, std::string::npos) << html;
+    const std::string picture = html.substr(at + src.size(), html.find('"', at + src.size()) - at - src.size());
+    EXPECT_EQ(ReadFile(pageFile.parent_path() / picture), "GIF89a-preview");
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
 TEST_F(MainWindowExportTest, ExportCommandsOpenTheDialogOnTheCommittedPages)
 {
     m_window->SetEditMode(true);
@@ -360,7 +405,7 @@ TEST_F(MainWindowExportTest, ExportCommandsOpenTheDialogOnTheCommittedPages)
     // Proposed from the document's name: its folder.
     EXPECT_EQ(folder, m_dir.path().toStdString() + "/");
     TUVAtoHtml& conv = m_window->HtmlConverter();
-    const std::string cover = conv.ExportedName(m_window->Document().GetPage(0), 0);
+    const std::string cover = conv.ExportedName(m_window->Document().GetPage(0), kPageFile);
     const std::string page = ReadFile(std::filesystem::path(FilePath("site")) / cover);
     EXPECT_NE(page.find("XYZ"), std::string::npos) << page;
     EXPECT_TRUE(m_messages.Texts().empty());

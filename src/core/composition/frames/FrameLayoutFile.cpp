@@ -2,9 +2,9 @@
 #include "core/composition/frames/FrameLayoutFile.h"
 
 #include "core/base/ByteReader.h"
+#include "core/model/file/ReadWholeFile.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace quor {
 
@@ -59,13 +59,12 @@ bool FrameLayoutFile::Save(const std::string& path, const TNonVisCornice& root)
 
 FrameLayoutRead FrameLayoutFile::Load(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::vector<std::uint8_t> bytes;
+    if (ReadWholeFile(path, bytes) != WholeFileRead::Ok) {
         FrameLayoutRead r;
         r.error = std::string(kFrameFileFormatError);
         return r;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     return Read(bytes);
 }
 

@@ -52,7 +52,10 @@ std::optional<long long> WholeNumber(std::string_view v)
 std::uint8_t Byte(long long v) { return static_cast<std::uint8_t>(std::clamp<long long>(v, 0, 255)); }
 std::int16_t Short(long long v) { return static_cast<std::int16_t>(std::clamp<long long>(v, -32768, 32767)); }
 
-constexpr std::size_t kPercentWidth = 89, kPadding = 90, kSpacing = 91, kBorder = 92, kBackground = 207;
+using records::TableRecord;
+constexpr std::size_t kPercentWidth = TableRecord::kWidthPercent, kPadding = TableRecord::kCellPadding,
+                      kSpacing = TableRecord::kCellSpacing, kBorder = TableRecord::kBorder,
+                      kBackground = TableRecord::kBackground;
 constexpr std::int32_t kPictureBackground = 3 << 24;
 
 } // namespace

@@ -16,8 +16,8 @@ namespace quor::htmlimport {
 
 namespace {
 
-constexpr std::size_t kAddressCap = 127;
-constexpr std::size_t kKeywordCap = 79;
+constexpr std::size_t kAddressCap = records::AddressLinkRecord::kAddressCap;
+constexpr std::size_t kKeywordCap = records::KeywordRecord::kTextCap;
 
 } // namespace
 

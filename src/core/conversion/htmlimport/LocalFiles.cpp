@@ -3,13 +3,12 @@
 
 #include "core/base/Cp1252.h"
 #include "core/conversion/htmlimport/HtmlEntities.h"
+#include "core/model/file/ReadWholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quor::htmlimport {
 
@@ -231,40 +230,17 @@ LocalFiles::Status LocalFiles::Read(const fs::path& path, std::size_t maxBytes, 
     const Status before = Check(path);
     if (before != Status::Ok)
         return before;
-    // Non-blocking, so that a fifo put in the file's place meanwhile cannot
-    // stall the open; the descriptor is checked again before reading.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT ? Status::Missing : Status::Unreadable;
-    struct stat st {};
-    Status status = Status::Ok;
-    if (::fstat(fd, &st) != 0)
-        status = Status::Unreadable;
-    else if (!S_ISREG(st.st_mode))
-        status = Status::NotRegular;
-    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
-        status = Status::TooLarge;
-    if (status == Status::Ok) {
-        out.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < out.size()) {
-            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                status = Status::Unreadable;
-                break;
-            }
-            if (n == 0)
-                break; // the file shrank meanwhile
-            got += static_cast<std::size_t>(n);
-        }
-        out.resize(got);
+    // ReadWholeFile looks again at what it opens: a fifo put in the file's
+    // place meanwhile is refused, never waited on.
+    FileError error;
+    switch (ReadWholeFile(path.string(), out, &error, maxBytes)) {
+    case WholeFileRead::Ok: return Status::Ok;
+    case WholeFileRead::TooLarge:
+    case WholeFileRead::OutOfMemory: return Status::TooLarge;
+    case WholeFileRead::Unreadable: break;
     }
-    ::close(fd);
-    if (status != Status::Ok)
-        out.clear();
-    return status;
+    const Status now = Check(path);
+    return now == Status::Ok ? Status::Unreadable : now;
 }
 
 std::string LocalFiles::DocumentName(const fs::path& path) { return Utf8ToCp1252(path.generic_string()); }

@@ -505,8 +505,8 @@ void RtfWriter::RowDefinition(std::string& out, const Table& t, int row)
 {
     TUVAoggetto& table = *t.object;
     out += "\\trowd\\trleft0\\trgaph";
-    AppendInt(out, Twips(table.U8(90)));
-    const int w = Twips(table.U8(92));
+    AppendInt(out, Twips(table.U8(records::TableRecord::kCellPadding)));
+    const int w = Twips(table.U8(records::TableRecord::kBorder));
     std::string border;
     if (w > 0) {
         border = w > 75 ? "\\brdrth\\brdrw" + std::to_string(std::min(w / 2, 75)) : "\\brdrs\\brdrw" + std::to_string(w);

@@ -6,7 +6,6 @@
 #include "core/conversion/rtf/RtfWriter.h"
 #include "core/conversion/rtf/TRtfHeader.h"
 #include "core/conversion/rtf/TRtfImp.h"
-#include "core/conversion/text/ImportFileReader.h"
 #include "core/conversion/text/ReplacingFile.h"
 #include "core/model/HeaderLayout.h"
 #include "core/model/ObjectKind.h"
@@ -15,6 +14,7 @@
 #include "core/model/PageTextUpgrade.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/styles/Units.h"
 #include "core/model/records/PageRecord.h"
 
@@ -305,12 +305,12 @@ int TUVAtortf::Import(const std::vector<std::string>& files, const std::vector<s
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& shown = i < shownNames.size() ? shownNames[i] : files[i];
         std::string data;
-        const ImportRead read = ReadImportFile(files[i], data);
-        if (read == ImportRead::OutOfMemory) {
+        const WholeFileRead read = ReadWholeFile(files[i], data);
+        if (read == WholeFileRead::OutOfMemory) {
             doc->Messages().Error(kImportOutOfMemory);
             continue;
         }
-        if (read != ImportRead::Ok || !imp.ImportData(data))
+        if (read != WholeFileRead::Ok || !imp.ImportData(data))
             problems.push_back(shown);
     }
     imp.Finish();
@@ -384,7 +384,8 @@ bool TUVAtortf::ExportDoc(const std::string& docFile, const std::vector<int>& pa
         ec.clear();
         ReplacingFile out(docFile);
         std::string bytes;
-        const bool ok = ReadImportFile(made, bytes) == ImportRead::Ok && out.Open() && out.Write(bytes) && out.Commit();
+        const bool ok =
+            ReadWholeFile(made, bytes) == WholeFileRead::Ok && out.Open() && out.Write(bytes) && out.Commit();
         fs::remove(made, ec);
         if (!ok) {
             doc->Messages().Error(std::string(kErrorWritingFile) + FileNameInMessage(docFile));

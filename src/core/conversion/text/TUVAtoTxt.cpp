@@ -3,7 +3,6 @@
 
 #include "core/base/ByteWriter.h"
 #include "core/base/Cp1252.h"
-#include "core/conversion/text/ImportFileReader.h"
 #include "core/conversion/text/ImportPageMaker.h"
 #include "core/conversion/text/PlainTextWriter.h"
 #include "core/conversion/text/ReplacingFile.h"
@@ -13,6 +12,7 @@
 #include "core/model/styles/ParagraphStyle.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/records/ShortObjectRecord.h"
 #include "core/markup/MarkupEntities.h"
 
@@ -246,12 +246,12 @@ int TUVAtoTxt::ImportFiles(const std::vector<std::string>& files, bool)
         const std::string& name = files[static_cast<std::size_t>(i)];
         ReportProgress(i, count, kPhasePages);
         std::string bytes;
-        const ImportRead read = ReadImportFile(name, bytes);
-        if (read == ImportRead::OutOfMemory) {
+        const WholeFileRead read = ReadWholeFile(name, bytes);
+        if (read == WholeFileRead::OutOfMemory) {
             doc->Messages().Error(kImportOutOfMemory);
             continue;
         }
-        if (read != ImportRead::Ok) {
+        if (read != WholeFileRead::Ok) {
             problems.push_back(name);
             continue;
         }

@@ -4,6 +4,7 @@
 #include "core/model/AnsiCase.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/pictures/BmpCodec.h"
 #include "core/model/pictures/GifCodec.h"
 #include "core/model/pictures/JpegCodec.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace quor {
 
@@ -30,15 +30,6 @@ namespace {
 constexpr std::int32_t kTransparentGif = -1;
 constexpr std::int32_t kOpaque = -2;
 constexpr std::size_t kZoneBytes = ImageRecord::kZoneCount * ImageRecord::kZoneSize;   // 480
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
@@ -169,7 +160,7 @@ NewImage PictureStore::MakeImage(const std::string& contentFile, std::string_vie
                                  int height, int width)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(contentFile, bytes))
+    if (ReadWholeFile(contentFile, bytes) != WholeFileRead::Ok)
         return {};
     auto image = TUVAoggetto::CreateCleared(&m_doc, immagine);
     const std::string unique = UniqueEmbeddedName(nameFile, ImageRecord::kFileNameCap);
@@ -210,7 +201,7 @@ TUVAoggetto* PictureStore::FindEqualImage(TUVAoggetto& image) const
             if (ec || size != mine->size())
                 continue;
             std::vector<std::uint8_t> theirs;
-            if (ReadWholeFile(obj->ExternalFile(), theirs) && theirs == *mine)
+            if (ReadWholeFile(obj->ExternalFile(), theirs) == WholeFileRead::Ok && theirs == *mine)
                 return obj.get();
         }
     }
@@ -452,7 +443,7 @@ bool PictureStore::SetTransparent(TUVApicture& picture, bool on)
     const std::string file = picture.ImageNameL();
     std::vector<std::uint8_t> bytes, rewritten;
     std::string error;
-    if (!ReadWholeFile(file, bytes) || !SetGifTransparency(bytes, on, rewritten, error))
+    if (ReadWholeFile(file, bytes) != WholeFileRead::Ok || !SetGifTransparency(bytes, on, rewritten, error))
         return false;
     if (!WriteWholeFile(file, rewritten))
         return false;

@@ -1,10 +1,9 @@
 #include "core/model/pictures/TUVApicture.h"
 
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/pictures/PictureDecoder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace quor {
 
@@ -88,13 +87,12 @@ bool TUVApicture::LoadFromFile(const std::string& fileName, std::string* error)
 {
     *this = TUVApicture();
     m_fileName = fileName;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (ReadWholeFile(fileName, bytes) != WholeFileRead::Ok) {
         if (error)
             *error = "cannot open " + fileName;
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
     TUVApicture decoded;
     if (!DecodePicture(bytes, decoded, why)) {

@@ -19,6 +19,7 @@ public:
     static constexpr std::size_t kName = 17, kNameCap = 15;
     static constexpr std::size_t kPropertiesPosition = 38;
     static constexpr std::size_t kPropertiesLength = 42;
+    static constexpr std::size_t kByte46 = 46;
     static constexpr std::size_t kImage = 47;
     static constexpr std::size_t kLinks = 51, kLinkCount = 4;
     static constexpr std::uint8_t kDeleted = 0, kInUse = 7;

@@ -27,9 +27,11 @@ public:
     static constexpr std::size_t kNaturalWidth = 15, kNaturalHeight = 17;
     static constexpr std::size_t kWidth = 19, kHeight = 21;
     static constexpr std::size_t kPercent = 23;
+    static constexpr std::size_t kField24 = 24;
     static constexpr std::size_t kName = 28, kNameCap = 32;
     static constexpr std::size_t kPropertiesPosition = 61;
     static constexpr std::size_t kPropertiesLength = 65;
+    static constexpr std::size_t kField69 = 69;
     static constexpr std::size_t kZones = 73, kZoneCount = 30, kZoneSize = 16;
     static constexpr std::uint8_t kDeleted = 0, kInUse = 1;
 

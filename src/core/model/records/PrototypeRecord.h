@@ -20,6 +20,7 @@ public:
     static constexpr std::size_t kInMenu = 59;
     static constexpr std::size_t kPropertiesPosition = 72;
     static constexpr std::size_t kPropertiesLength = 76;
+    static constexpr std::uint8_t kDeleted = 0, kInUse = 1;
 
     using V::V;
 

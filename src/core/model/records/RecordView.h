@@ -16,6 +16,8 @@ namespace quor::records {
 
 // Size of the in-memory record image of every object.
 inline constexpr std::size_t kImageSize = 668;
+// Every record holds its sub-kind (or state) at offset 4.
+inline constexpr std::size_t kSubKind = 4;
 
 // B is std::uint8_t (editable record) or const std::uint8_t (read-only view).
 template <class B>
@@ -105,11 +107,11 @@ public:
         std::memcpy(m_p + off + 1, s.data(), len);
     }
 
-    std::uint8_t SubKind() const { return U8(4); }
+    std::uint8_t SubKind() const { return U8(kSubKind); }
     void SetSubKind(std::uint8_t v) const
         requires kMutable
     {
-        SetU8(4, v);
+        SetU8(kSubKind, v);
     }
 
 private:

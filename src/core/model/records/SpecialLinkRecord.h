@@ -27,6 +27,11 @@ public:
     static constexpr std::size_t kPropertiesLength = 43;
     static constexpr std::uint8_t kDeleted = 0, kJump = 1, kCloseWindow = 2, kKeywordsWindow = 3, kPreviousPage = 4,
                                   kNextPage = 5, kAutoImport = 6;
+    // Actions of a jump (offset 18).
+    static constexpr std::uint8_t kReplaceWindow = 0, kReplaceFrame = 1, kIndependentWindow = 2, kNewBrowser = 3,
+                                  kPopup = 4, kJumpTo = 5, kAnchorHere = 6;
+    // Target kinds (offset 17).
+    static constexpr std::uint8_t kTargetPage = 0, kTargetFrameSet = 1;
 
     using V::V;
 

@@ -4,6 +4,8 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
+#include "core/model/records/AttachedFileRecord.h"
+#include "core/model/records/ImageRecord.h"
 #include "core/model/records/LocalDbRecord.h"
 
 #include <filesystem>
@@ -47,14 +49,14 @@ std::int64_t SizeOf(TUVAoggetto& obj)
             return blockSize(obj.Content());
         std::error_code ec;
         const auto size = std::filesystem::file_size(obj.ExternalFile(), ec);
-        return ec ? obj.I32(85) : static_cast<std::int64_t>(size);
+        return ec ? obj.I32(records::AttachedFileRecord::kContentLength) : static_cast<std::int64_t>(size);
     }
     case immagine: {
         if (obj.Content())
             return blockSize(obj.Content());
         std::error_code ec;
         const auto size = std::filesystem::file_size(obj.ExternalFile(), ec);
-        return ec ? obj.I32(174) : static_cast<std::int64_t>(size);
+        return ec ? obj.I32(records::ImageRecord::kContentLength) : static_cast<std::int64_t>(size);
     }
     case custom:
     case dbloc: return blockSize(obj.Content()) + blockSize(obj.Properties());

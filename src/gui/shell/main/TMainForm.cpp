@@ -7,6 +7,7 @@
 #include "core/conversion/TUVAtoHtml.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/file/ReadWholeFile.h"
 #include "core/model/styles/Units.h"
 #include "core/shell/ProgramOptions.h"
 #include "core/shell/navigation/LinkRouting.h"
@@ -889,7 +890,7 @@ QString TMainForm::BrowserPreview(bool allPages, bool open)
         return {};
     }
     // The exported name is document text; on disk it is that text in UTF-8.
-    const std::string name = Cp1252ToUtf8(html.ExportedName(doc.GetPage(page), 0));
+    const std::string name = Cp1252ToUtf8(html.ExportedName(doc.GetPage(page), kPageFile));
     const QUrl url = QUrl::fromLocalFile(screen::FromPath((std::filesystem::path(html.ExportPath) / name).string()));
     if (open)
         QDesktopServices::openUrl(url);
@@ -900,8 +901,9 @@ void TMainForm::ExportPages()
 {
     CommitPage();
     std::string proposed = Document().UVAFileName();
-    proposed = proposed.empty() ? DocumentName() + ".htm"
-                                : std::filesystem::path(proposed).replace_extension(".htm").string();
+    const std::string extension(PageExtensionText(kDefaultPageExtension));
+    proposed = proposed.empty() ? DocumentName() + extension
+                                : std::filesystem::path(proposed).replace_extension(extension).string();
     mainUVAtoHtml->PixelsPerInch = TUVAset::ScreenPixelsPerInch();
     TFexp dialog(this);
     dialog.Setup(mainUVAtoHtml.get(), m_messages, m_editor->MainPageNumber());
@@ -1111,8 +1113,8 @@ void TMainForm::LoadFrameLayout()
                              : std::exchange(m_nextDialogPath, QString());
     if (path.isEmpty())
         return;
-    std::ifstream f(screen::ToPath(path), std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;   // empty when unreadable, which loads nothing
+    ReadWholeFile(screen::ToPath(path), bytes);
     m_editor->LoadFrameLayout(bytes, 1);
     RefreshStatus();
 }

@@ -72,7 +72,7 @@ TEST_F(HtmlImportTest, SampleHypertextRoundTrip)
     TUVAtoHtml conv;
     conv.LinkedUVAset = &original;
     conv.ExportPath = (root / "site").string();
-    conv.ExpTipoExt = 0;
+    conv.ExpTipoExt = TExpTipoExt::etHtm;
     conv.ExpAutoAlt = true;
     conv.WriteRedirects = true;
     std::vector<int> pages;
