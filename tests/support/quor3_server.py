@@ -27,7 +27,7 @@ Misbehaviour on demand (--fault, repeatable):
   reply:ACTION:TEXT       answer an authenticated ACTION (or ACTION/NAME for
                           the extra line NAME) with TEXT ("" for an empty
                           reply) instead of doing it
-  drop:NAME:N             hang up an MPUT of NAME after N bytes of its data
+  drop:NAME:N             hang up the first MPUT of NAME after N bytes of its data
   slow:NAME:BPS           read the data of an MPUT of NAME at BPS bytes/s
   status:PATH:CODE        answer a GET of PATH with CODE and no body
 """
@@ -99,12 +99,22 @@ class State:
         self.challenge_length = a.challenge_length
         self.challenges = {}
         self.faults = [f.split(":", 2) for f in a.fault]
+        self.used = set()
 
     def fault(self, kind, key):
         for f in self.faults:
             if f[0] == kind and f[1] == key:
                 return f[2]
         return None
+
+    def fault_once(self, kind, key):
+        with self.lock:
+            if (kind, key) in self.used:
+                return None
+            value = self.fault(kind, key)
+            if value is not None:
+                self.used.add((kind, key))
+            return value
 
     def record(self, handler, body):
         with self.lock:
@@ -169,17 +179,19 @@ class Handler(BaseHTTPRequestHandler):
         action = lines[3][5:] if len(lines) > 3 else b""
         name = lines[4] if len(lines) > 4 else b""
         rest = length - len(body)
-        if action == b"MPUT" and rest > 0:
+        if action == b"MPUT":
             key = name.decode("cp1252")
-            drop = st.fault("drop", key)
+            drop = st.fault_once("drop", key)
             slow = st.fault("slow", key)
             form_end = len(b"\r\n".join(lines[:6])) + 2
-            while rest > 0:
+            while True:
                 if drop is not None and len(body) - form_end >= int(drop):
                     st.record(self, body)
                     self.connection.shutdown(socket.SHUT_RDWR)
                     self.close_connection = True
                     return
+                if rest <= 0:
+                    break
                 step = min(rest, 65536)
                 if slow is not None:
                     step = min(rest, max(1, int(slow) // 20))
@@ -191,6 +203,8 @@ class Handler(BaseHTTPRequestHandler):
                     break
                 body += chunk
                 rest -= len(chunk)
+        else:
+            body += self.rfile.read(rest) if rest > 0 else b""
         st.record(self, body)
         self.reply(200, self.answer(st, body))
 
