@@ -105,7 +105,16 @@ TFrete::TFrete(QWidget* parent) : QuorDialog(parent)
     FinishCreation();
 }
 
-TFrete::~TFrete() { m_refreshTimer.stop(); }
+// The strip goes after the pages' controls: nothing it reports may reach them.
+TFrete::~TFrete()
+{
+    m_refreshTimer.stop();
+    m_bar->OnBusy = nullptr;
+    m_bar->OnStopClick = nullptr;
+    m_sections->OnStatus = nullptr;
+    m_list->OnStatus = nullptr;
+    m_bar->Comm().Detach();
+}
 
 void TFrete::BuildMainPage(QWidget* page)
 {

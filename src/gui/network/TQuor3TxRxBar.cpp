@@ -43,6 +43,8 @@ TQuor3TxRxBar::TQuor3TxRxBar(QWidget* parent) : QFrame(parent)
 TQuor3TxRxBar::~TQuor3TxRxBar()
 {
     m_timer.stop();
+    OnBusy = nullptr;
+    OnStopClick = nullptr;
     m_comm->Detach();
 }
 
