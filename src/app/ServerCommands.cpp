@@ -43,6 +43,17 @@ struct ServerArgs {
     bool hasSection = false;
 };
 
+// A server's text as one field of an output line: control characters (line
+// ends and tabs too) become blanks, so no reply forges a line or a field.
+std::string Field(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return Cp1252ToUtf8(out);
+}
+
 int Usage(const std::string& error, const char* usage)
 {
     std::fprintf(stderr, "quor: %s\nUsage: quor %s\n", error.c_str(), usage);
@@ -204,8 +215,8 @@ int RunListServer(const std::vector<std::string>& args, bool answerYes)
         for (std::size_t i = 0; i < sections.size(); ++i) {
             comm->SelectSection(static_cast<int>(i));
             const Quor3Section& s = sections[i];
-            std::printf("%s\t%s\t%d\t%s\n", Cp1252ToUtf8(s.base).c_str(), Cp1252ToUtf8(comm->SectionURL()).c_str(),
-                        s.quotaKb, Cp1252ToUtf8(s.description).c_str());
+            std::printf("%s\t%s\t%d\t%s\n", Field(s.base).c_str(), Field(comm->SectionURL()).c_str(), s.quotaKb,
+                        Field(s.description).c_str());
         }
         return 0;
     }
@@ -217,10 +228,10 @@ int RunListServer(const std::vector<std::string>& args, bool answerYes)
     for (const auto& text : entries) {
         const Quor3Entry e = ParseQuor3Entry(text);
         if (e.fielded)
-            std::printf("%s\t%s\t%s\t%s\n", Cp1252ToUtf8(e.name).c_str(), Cp1252ToUtf8(e.size).c_str(),
-                        Cp1252ToUtf8(e.version).c_str(), Cp1252ToUtf8(e.date).c_str());
+            std::printf("%s\t%s\t%s\t%s\n", Field(e.name).c_str(), Field(e.size).c_str(), Field(e.version).c_str(),
+                        Field(e.date).c_str());
         else
-            std::printf("%s\n", Cp1252ToUtf8(e.name).c_str());
+            std::printf("%s\n", Field(e.name).c_str());
     }
     return 0;
 }

@@ -191,6 +191,16 @@ TEST_F(ServerCommands, NamedConfigurationOfTheSettings)
     EXPECT_EQ(Read(dir / "config" / "ZR" / "Quor3.0E.ini").find("s3cret"), std::string::npos);
 }
 
+TEST_F(ServerCommands, AServersTextsForgeNoOutputLine)
+{
+    Quor3ServerOptions o;
+    o.rights = "web main sez/main/ Main\rforged\tfield;;7\r\n";
+    Start(o);
+    const RunResult r = Run("list-server --url " + Url());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "main\t" + server->Url("sez/main/") + "\t7\t Main forged field\n");
+}
+
 TEST_F(ServerCommands, UsageErrors)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -201,5 +201,22 @@ TEST_F(FreteMainWindowTest, MenuCommandsOpenTheDialogInTheirModes)
                                        TFrete::kPassword}));
 }
 
+TEST_F(FreteMainWindowTest, SwitchPquorOpensThePublishDialogOnceTheWindowShows)
+{
+    MemorySettingsStore settings;
+    SetAppSettings(&settings);
+    TMainForm window;
+    window.SetMessages(&m_messages);
+    std::vector<int> modes;
+    window.RunQuorDialog = [&](TFrete& dialog) { modes.push_back(dialog.Mode()); };
+    window.show();
+    window.Start({"/PQuor", m_path});
+    EXPECT_TRUE(WaitFor([&] { return !modes.empty(); }));
+    SetAppSettings(nullptr);
+    EXPECT_EQ(modes, std::vector<int>{TFrete::kPublish});
+    for (const auto& text : m_messages.Texts())
+        EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace quor::testing
