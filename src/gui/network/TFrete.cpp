@@ -470,8 +470,8 @@ void TFrete::Publish()
     const std::shared_ptr<TQuor3Comm> comm = m_bar->SharedComm();
     QPointer<TFrete> self(this);
     const int status = comm->Publish(m_file, m_title, m_version);
-    if (!self)
-        return;   // closed while waiting
+    if (!self || !isVisible())
+        return;   // closed while waiting: nothing more to show
     if (status == TQuor3Comm::kDone || status == TQuor3Comm::kAborted) {
         const QString outcome = screen::FromDoc(comm->Message());
         m_list->Reload();

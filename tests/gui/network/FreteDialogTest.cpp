@@ -185,6 +185,76 @@ TEST_F(FreteDialogTest, DestroyedWhileItsUploadWaits)
     EXPECT_EQ(server->Read("sez/main/lista.html").find("guide.uva"), std::string::npos);
 }
 
+TEST_F(FreteDialogTest, DeletesTheSelectedHypertextsAfterTheQuestion)
+{
+    Start();
+    auto d = Open(TFrete::kPublish);
+    d->PasswordField()->setText(QStringLiteral("s3cret"));
+    d->Publish();
+    ASSERT_EQ(d->List()->topLevelItemCount(), 1);
+    d->List()->topLevelItem(0)->setSelected(true);
+
+    // The list view asks the engine's password; No keeps everything.
+    d->Bar()->Comm().SetPass("");
+    d->List()->DeleteSelected();
+    EXPECT_EQ(messages.Texts().back(), "Enter password!");
+    d->Bar()->Comm().SetPass("s3cret");
+    d->List()->DeleteSelected();
+    EXPECT_EQ(messages.Texts().back(), "I'm deleting: guide.uva... \nAre you sure?\rRemember you can't undo.");
+    EXPECT_TRUE(server->Exists("sez/main/guide.uva"));
+
+    messages.QueueAnswer(Answer::Yes);
+    d->List()->topLevelItem(0)->setSelected(true);
+    d->List()->DeleteSelected();
+    EXPECT_FALSE(server->Exists("sez/main/guide.uva"));
+    EXPECT_EQ(server->Read("sez/main/lista.html").find("guide.uva"), std::string::npos);
+    EXPECT_EQ(d->List()->topLevelItemCount(), 0);
+    EXPECT_TRUE(d->InfoText().startsWith(QStringLiteral("Deletion completed.\n"))) << d->InfoText().toStdString();
+}
+
+TEST_F(FreteDialogTest, EditReceivesTheHypertextOpensItAndCloses)
+{
+    Start();
+    server->Write("sez/main/guide.uva", Read(file));
+    server->Write("sez/main/lista.html", "<!listaquortesti>\r\n<!=guide.uva\"12\"1\"2026-01-02 03:04:05>\r\n"
+                                         "<!/listaquortesti>\r\n");
+    auto g = Open(TFrete::kGet);
+    ASSERT_EQ(g->List()->topLevelItemCount(), 1);
+    EXPECT_EQ(g->List()->topLevelItem(0)->text(TQuor3ListView::colModified), QStringLiteral("2026-01-02 03:04:05"));
+    g->List()->topLevelItem(0)->setSelected(true);
+    g->ChooseFolder = [&](const std::string&) { return std::optional<std::string>(dir.path().toStdString()); };
+    std::string opened;
+    g->OpenHypertext = [&](const std::string& path) { opened = path; };
+    messages.QueueAnswer(Answer::Yes);   // guide.uva is there already: replace it
+    g->Get(true);
+    EXPECT_EQ(opened, file.string());
+    EXPECT_EQ(g->result(), QDialog::Accepted);
+}
+
+TEST_F(FreteDialogTest, ClosingDuringARequestAsksAndStops)
+{
+    Quor3ServerOptions o;
+    o.faults = {"slow:guide.uva:20000"};
+    Start(o);
+    auto d = Open(TFrete::kPublish);
+    d->PasswordField()->setText(QStringLiteral("s3cret"));
+    bool refused = false;
+    QTimer::singleShot(300, [&] {
+        d->close();   // answered No: the dialog stays
+        refused = d->isVisible() && d->Bar()->Busy();
+        messages.QueueAnswer(Answer::Yes);
+        d->close();
+    });
+    d->Publish();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->Bar()->Comm().Status(), TQuor3Comm::kAborted);
+    EXPECT_EQ(d->InfoText(), QStringLiteral("Interrupted by user"));
+    const std::vector<std::string> texts = messages.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Network operation in progress. Abort?"), 2);
+    EXPECT_EQ(server->Read("sez/main/lista.html").find("guide.uva"), std::string::npos);
+}
+
 class FreteMainWindowTest : public MainWindowTest {};
 
 TEST_F(FreteMainWindowTest, MenuCommandsOpenTheDialogInTheirModes)
