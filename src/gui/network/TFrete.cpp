@@ -36,6 +36,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kInputTitle = "Pubblicazione in rete tramite estensioni server";
 
+// Password fields show "#" for each character.
+void HideAsHashes(QLineEdit* field)
+{
+    field->setEchoMode(QLineEdit::Password);
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 35"));
+}
+
 } // namespace
 
 TFrete::TFrete(QWidget* parent) : QuorDialog(parent)
@@ -50,7 +57,7 @@ TFrete::TFrete(QWidget* parent) : QuorDialog(parent)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("EPassword"));
     m_password->setMaxLength(79);
-    m_password->setEchoMode(QLineEdit::Password);
+    HideAsHashes(m_password);
     top->addWidget(m_password);
     top->addWidget(new QLabel(QStringLiteral("Configuration:"), this));
     m_chooser = new QComboBox(this);
@@ -137,6 +144,13 @@ void TFrete::BuildMainPage(QWidget* page)
     m_edit->setObjectName(QStringLiteral("BEdit"));
     m_save = new QPushButton(QStringLiteral("Save..."), page);
     m_save->setObjectName(QStringLiteral("BSave"));
+    const char* styles[] = {"Large icons", "Small icons", "List"};
+    for (int style = 0; style < 3; ++style) {
+        auto* b = new QPushButton(QString::fromLatin1(styles[style]), page);
+        b->setObjectName(QStringLiteral("BView%1").arg(style));
+        connect(b, &QPushButton::clicked, this, [this, style] { m_list->SetViewStyle(style); });
+        buttons->addWidget(b);
+    }
     buttons->addStretch(1);
     buttons->addWidget(m_publish);
     buttons->addWidget(m_edit);
@@ -153,11 +167,11 @@ void TFrete::BuildPasswordPage(QWidget* page)
     m_newPassword = new QLineEdit(page);
     m_newPassword->setObjectName(QStringLiteral("ENewPassword"));
     m_newPassword->setMaxLength(16);
-    m_newPassword->setEchoMode(QLineEdit::Password);
+    HideAsHashes(m_newPassword);
     m_repeatPassword = new QLineEdit(page);
     m_repeatPassword->setObjectName(QStringLiteral("ERepeatPassword"));
     m_repeatPassword->setMaxLength(16);
-    m_repeatPassword->setEchoMode(QLineEdit::Password);
+    HideAsHashes(m_repeatPassword);
     m_change = new QPushButton(QStringLiteral("Change password"), page);
     m_change->setObjectName(QStringLiteral("BChange"));
     form->addRow(QStringLiteral("New password:"), m_newPassword);

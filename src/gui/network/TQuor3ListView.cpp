@@ -126,6 +126,13 @@ void TQuor3ListView::Sort()
     addTopLevelItems(items);
 }
 
+void TQuor3ListView::SetViewStyle(int style)
+{
+    setIconSize(style == kLargeIcons ? QSize(32, 32) : QSize(16, 16));
+    for (int c = colSize; c < colCount; ++c)
+        setColumnHidden(c, style == kList);
+}
+
 std::vector<std::string> TQuor3ListView::SelectedNames() const
 {
     std::vector<std::string> names;

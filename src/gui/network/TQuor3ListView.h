@@ -41,6 +41,9 @@ public:
     // The names of the selected rows (Windows-1252).
     std::vector<std::string> SelectedNames() const;
     const QString& StatusText() const { return m_status; }
+    enum ViewStyle { kLargeIcons, kSmallIcons, kList };
+    // Large icons (32 pixels), small icons (16), or a list of names only.
+    void SetViewStyle(int style);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
