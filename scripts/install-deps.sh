@@ -19,6 +19,8 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   # test servers and checkers (the FTP tests run a loopback server; TLS through python3-openssl)
   vsftpd tidy chromium python3-pyftpdlib python3-openssl poppler-utils
+  # (the server-extension test server: DES through python3-cryptography, certificates by openssl req)
+  python3-cryptography openssl
   # (poppler-utils: pdftotext reads back what is painted into a PDF)
   # export and publish benchmark comparisons
   hugo lftp

@@ -5,6 +5,7 @@
 #include "RtfTextCommands.h"
 #include "PublishFtpCommand.h"
 #include "ImportHtmlCommand.h"
+#include "ServerCommands.h"
 
 namespace quor::app {
 
@@ -25,6 +26,12 @@ const std::vector<HeadlessCommand>& Commands()
          "[--cert-sha256 FINGERPRINT]",
          RunPublishFtp},
         {"import-html", "START.html OUT.uva [--follow-links] [--levels N] [--into EXISTING.uva]", RunImportHtml},
+        {"list-server", "[--url http(s)://USER@HOST:PORT/FOLDER/ | --config NAME] [--section BASE] [--cacert FILE]",
+         RunListServer},
+        {"publish-server",
+         "FILE.uva [--url http(s)://USER@HOST:PORT/FOLDER/ | --config NAME] [--section BASE] [--cacert FILE]",
+         RunPublishServer},
+        {"fetch-server", "URL OUT.uva [--cacert FILE]", RunFetchServer},
     };
     return commands;
 }

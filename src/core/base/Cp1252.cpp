@@ -111,4 +111,12 @@ std::string Utf8ToCp1252(std::string_view utf8, unsigned char fallback)
     return out;
 }
 
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8)
+{
+    std::string out = Utf8ToCp1252(utf8);
+    if (Cp1252ToUtf8(out) != utf8)
+        return std::nullopt;   // a "?" stands for something else, or the bytes were no UTF-8
+    return out;
+}
+
 } // namespace quor

@@ -3,6 +3,7 @@
 // the command line's output convert.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Malformed UTF-8 sequences and characters outside the code page become `fallback`.
 std::string Utf8ToCp1252(std::string_view utf8, unsigned char fallback = '?');
+
+// The same text in Windows-1252, or nullopt when it is no well-formed UTF-8 or
+// holds a character the code page lacks (for secrets, where a "?" in place of
+// a character would silently be another text).
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view utf8);
 
 } // namespace quor

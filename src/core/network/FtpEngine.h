@@ -14,22 +14,16 @@
 #pragma once
 
 #include "core/network/IFtpSession.h"
+#include "core/network/IUiPoster.h"
+#include "core/network/NetWorker.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace quor {
-
-// Runs a function on the user-interface thread, later (a queued call).
-class IUiPoster {
-public:
-    virtual ~IUiPoster() = default;
-    virtual void Post(std::function<void()> fn) = 0;
-};
 
 class FtpEngine {
 public:
@@ -49,13 +43,13 @@ public:
     bool Start(Work work, Done done, bool deliverAfterStop = false);
     void Stop();
 
-    bool Busy() const { return m_busy.load(); }
+    bool Busy() const { return m_worker.Busy(); }
     int Status() const { return m_status.load(); }
     const std::string& LastError() const { return m_lastError; }
     FtpError LastErrorKind() const { return m_lastErrorKind; }
     // Byte counts of the running transfer (total -1 when not announced).
-    std::int64_t BytesDone() const { return m_control ? m_control->done.load() : 0; }
-    std::int64_t BytesTotal() const { return m_control ? m_control->total.load() : -1; }
+    std::int64_t BytesDone() const { return m_worker.Control().done.load(); }
+    std::int64_t BytesTotal() const { return m_worker.Control().total.load(); }
     // The last trace line of the session (levels 0 and 1), safe to read any time.
     std::string LastTrace() const;
     std::function<void(const std::string&)> OnTrace;   // on the user-interface thread
@@ -68,15 +62,10 @@ public:
     void Disconnect();
 
 private:
-    void JoinWorker();
-
     std::unique_ptr<IFtpSession> m_session;
     IUiPoster& m_poster;
-    std::thread m_worker;
-    std::shared_ptr<FtpTransferControl> m_control;
-    std::atomic<bool> m_busy{false};
+    NetWorker m_worker;
     std::atomic<int> m_status{-1};
-    std::atomic<unsigned> m_generation{0};
     std::string m_lastError;
     FtpError m_lastErrorKind = FtpError::None;
     mutable std::mutex m_traceMutex;

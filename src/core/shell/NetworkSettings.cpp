@@ -129,4 +129,60 @@ int FindFtpConfiguration(const ISettingsStore& store, std::string_view name)
     return -1;
 }
 
+int QuornetConfigurationCount(const ISettingsStore& store)
+{
+    const int n = store.ReadInt(kQuornetKey, "numConfTot", 0);
+    return n < 0 ? 0 : n;
+}
+
+QuornetConfiguration ReadQuornetConfiguration(const ISettingsStore& store, int n)
+{
+    const std::string key = QuornetConfigurationKey(n);
+    QuornetConfiguration c;
+    const auto text = [&](std::string_view name, std::string def) {
+        return store.Value(key, name).value_or(std::move(def));
+    };
+    c.name = store.ReadValue(key, "nomeConf");
+    c.server = text("server", std::string(kPlaceholderHost));
+    c.port = store.ReadInt(key, "port", 80);
+    c.timeout = store.ReadInt(key, "timeout", 30);
+    c.user = text("user", "unknown");
+    c.uploadFolder = text("quorBaseDir", c.uploadFolder);
+    c.templateFolder = text("quorBaseDir2", c.templateFolder);
+    c.uploadProgram = text("quorUpCGI", c.uploadProgram);
+    c.viewerProgram = text("quorCGI", c.viewerProgram);
+    c.section = store.ReadInt(key, "sezione", 0);
+    c.getFolder = store.ReadValue(key, "directoryGet");
+    c.https = store.ReadFlagOne(key, "https");
+    c.caFile = store.ReadValue(key, "caFile");
+    return c;
+}
+
+void WriteQuornetConfiguration(ISettingsStore& store, int n, const QuornetConfiguration& c)
+{
+    const std::string key = QuornetConfigurationKey(n);
+    store.WriteValue(key, "nomeConf", c.name);
+    store.WriteValue(key, "server", c.server);
+    store.WriteValue(key, "port", std::to_string(c.port));
+    store.WriteValue(key, "timeout", std::to_string(c.timeout));
+    store.WriteValue(key, "user", c.user);
+    store.WriteValue(key, "quorBaseDir", c.uploadFolder);
+    store.WriteValue(key, "quorBaseDir2", c.templateFolder);
+    store.WriteValue(key, "quorUpCGI", c.uploadProgram);
+    store.WriteValue(key, "quorCGI", c.viewerProgram);
+    store.WriteValue(key, "sezione", std::to_string(c.section));
+    store.WriteValue(key, "directoryGet", c.getFolder);
+    store.WriteValueFlag(key, "https", c.https);
+    store.WriteValue(key, "caFile", c.caFile);
+}
+
+int FindQuornetConfiguration(const ISettingsStore& store, std::string_view name)
+{
+    const int count = QuornetConfigurationCount(store);
+    for (int i = 0; i < count; ++i)
+        if (EqualsNoCase(store.ReadValue(QuornetConfigurationKey(i), "nomeConf"), name))
+            return i;
+    return -1;
+}
+
 } // namespace quor

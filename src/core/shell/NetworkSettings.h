@@ -1,6 +1,7 @@
 // NetworkSettings.h: the stored server-extension ("quornet") and FTP ("ftpnet")
-// configurations: the defaults written on the first start, and the saved
-// password, which is kept only while "savePass" is on.
+// configurations: the defaults written on the first start, and the saved FTP
+// password, which is kept only while "savePass" is on. A server-extension
+// password is never stored.
 #pragma once
 
 #include "core/shell/ISettingsStore.h"
@@ -58,5 +59,33 @@ FtpConfiguration ReadFtpConfiguration(const ISettingsStore& store, int n);
 void WriteFtpConfiguration(ISettingsStore& store, int n, const FtpConfiguration& c);
 // Index of the configuration named `name` (compared without regard to case), or -1.
 int FindFtpConfiguration(const ISettingsStore& store, std::string_view name);
+
+// One server-extension configuration, "quornet\\" + n, with the dialog's
+// defaults for missing values. "https" ("1": the server is reached over
+// HTTPS; missing: HTTP, as configurations stored by older releases are) and
+// "caFile" (a file of certificates trusted besides the system's) extend the
+// stored fields; older releases ignore them.
+struct QuornetConfiguration {
+    std::string name;                                  // "nomeConf"
+    std::string server{kPlaceholderHost};              // "server"
+    int port = 80;                                     // "port"
+    int timeout = 30;                                  // "timeout", seconds
+    std::string user = "unknown";                      // "user"
+    std::string uploadFolder = "/scripts/cgi-quor/";   // "quorBaseDir": where both programs are
+    std::string templateFolder = "/scripts/cgi-quor/"; // "quorBaseDir2": where "template.htm" is
+    std::string uploadProgram = "quorupd.dll";         // "quorUpCGI"
+    std::string viewerProgram = "quord.dll";           // "quorCGI"
+    int section = 0;                                   // "sezione": the section index last chosen
+    std::string getFolder;                             // "directoryGet": where fetched hypertexts go
+    bool https = false;                                // "https"
+    std::string caFile;                                // "caFile"
+};
+
+// "numConfTot" of "quornet"; 0 when missing.
+int QuornetConfigurationCount(const ISettingsStore& store);
+QuornetConfiguration ReadQuornetConfiguration(const ISettingsStore& store, int n);
+void WriteQuornetConfiguration(ISettingsStore& store, int n, const QuornetConfiguration& c);
+// Index of the configuration named `name` (compared without regard to case), or -1.
+int FindQuornetConfiguration(const ISettingsStore& store, std::string_view name);
 
 } // namespace quor

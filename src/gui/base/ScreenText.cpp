@@ -26,6 +26,11 @@ std::string ToDoc(const QString& text)
     return Utf8ToCp1252(text.toStdString());
 }
 
+std::optional<std::string> ToDocExact(const QString& text)
+{
+    return Utf8ToCp1252Exact(text.toStdString());
+}
+
 // Names are decoded as UTF-8; a byte that is not part of a valid UTF-8
 // sequence becomes the lone surrogate U+DC00 + byte, which ToPath turns back
 // into that byte, so every name survives the round trip.

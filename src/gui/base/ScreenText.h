@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ QString FromDoc(std::string_view cp1252);
 QString FromDocLines(std::string_view cp1252);
 // Screen text back to document text; characters outside Windows-1252 become "?".
 std::string ToDoc(const QString& text);
+// Screen text as document text only when every character has its byte in
+// Windows-1252 (passwords: a "?" in place of a character would be another one).
+std::optional<std::string> ToDocExact(const QString& text);
 
 // A file name (the file system's bytes) to the screen and back, losslessly.
 QString FromPath(std::string_view path);

@@ -18,6 +18,8 @@
 #include "gui/composition/frames/TUVApage.h"
 #include "gui/conversion/TFexp.h"
 #include "gui/network/TFftp.h"
+#include "gui/network/TFrete.h"
+#include "core/model/HeaderLayout.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/DialogCache.h"
 #include "gui/shell/LocalizedWindows.h"
@@ -329,7 +331,11 @@ void TMainForm::NextActionTick()
         PublishFtp();
         return;
     }
-    // Printing and server-extension publishing are not part of this build: say so once the window shows.
+    if (action == StartAction::PublishQuor) {
+        PublishQuor();
+        return;
+    }
+    // Printing is not part of this build: say so once the window shows.
     if (action != StartAction::None)
         m_messages->Information(kNotInThisVersion);
 }
@@ -910,6 +916,40 @@ void TMainForm::ExportPages()
     dialog.Propose(proposed);
     if (RunExportDialog)
         RunExportDialog(dialog);
+    else
+        dialog.exec();
+    RefreshStatus();
+}
+
+void TMainForm::OpenQuorDialog(int mode)
+{
+    CommitPage();
+    TFrete dialog(this);
+    const std::string file = Document().UVAFileName();
+    dialog.Setup(mode, file, header::Title(Document().Header()), Document().Version(), m_messages);
+    dialog.HypertextModified = [this] { return Document().Modified(); };
+    dialog.SaveHypertext = [this] { return m_session.SaveAll(); };
+    dialog.OpenHypertext = [this](const std::string& path) { OpenByType(path, false); };
+    if (RunQuorDialog)
+        RunQuorDialog(dialog);
+    else
+        dialog.exec();
+    RefreshStatus();
+}
+
+void TMainForm::PublishQuor() { OpenQuorDialog(TFrete::kPublish); }
+void TMainForm::GetHypertextFromNet() { OpenQuorDialog(TFrete::kGet); }
+void TMainForm::QuorConfigurations() { OpenQuorDialog(TFrete::kSettings); }
+void TMainForm::QuorChangePassword() { OpenQuorDialog(TFrete::kPassword); }
+
+void TMainForm::TransferHypertextFtp()
+{
+    CommitPage();
+    TFftp dialog(this);
+    dialog.Setup(TFftp::kTransferFile, mainUVAtoHtml.get(), {}, {}, m_messages);
+    dialog.SaveHypertext = [this] { return m_session.SaveAll(); };
+    if (RunFtpDialog)
+        RunFtpDialog(dialog);
     else
         dialog.exec();
     RefreshStatus();

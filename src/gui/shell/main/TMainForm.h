@@ -40,6 +40,7 @@ namespace quor {
 class DialogCache;
 class TFexp;
 class TFftp;
+class TFrete;
 class TInsiemeCornici;
 class TUVAoggetto;
 class TUVAbox;
@@ -163,6 +164,15 @@ public:
     void PublishFtp();
     // When set, runs the FTP dialog instead of showing it modally (tests).
     std::function<void(TFftp&)> RunFtpDialog;
+    // The server-extension dialog: publish the hypertext, get one from the
+    // net, its configurations, the password; the hypertext's file by FTP.
+    void PublishQuor();
+    void GetHypertextFromNet();
+    void QuorConfigurations();
+    void QuorChangePassword();
+    void TransferHypertextFtp();
+    // When set, runs the server-extension dialog instead of showing it modally (tests).
+    std::function<void(TFrete&)> RunQuorDialog;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -171,6 +181,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OpenQuorDialog(int mode);
     void BuildMenus();
     void BuildToolbars();
     void BuildStatusBar();
