@@ -13,6 +13,7 @@
 // failure, 0 after Stop.
 #pragma once
 
+#include "core/base/IUiPoster.h"
 #include "core/network/IFtpSession.h"
 
 #include <atomic>
@@ -23,13 +24,6 @@
 #include <thread>
 
 namespace quor {
-
-// Runs a function on the user-interface thread, later (a queued call).
-class IUiPoster {
-public:
-    virtual ~IUiPoster() = default;
-    virtual void Post(std::function<void()> fn) = 0;
-};
 
 class FtpEngine {
 public:
