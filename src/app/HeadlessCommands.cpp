@@ -5,6 +5,7 @@
 #include "RtfTextCommands.h"
 #include "PublishFtpCommand.h"
 #include "ImportHtmlCommand.h"
+#include "UsageCommands.h"
 
 namespace quor::app {
 
@@ -25,6 +26,8 @@ const std::vector<HeadlessCommand>& Commands()
          "[--cert-sha256 FINGERPRINT]",
          RunPublishFtp},
         {"import-html", "START.html OUT.uva [--follow-links] [--levels N] [--into EXISTING.uva]", RunImportHtml},
+        {"usage", "FILE.uva [--kind K]", RunUsage},
+        {"delete-objects", "FILE.uva KIND:INDEX...", RunDeleteObjects},
     };
     return commands;
 }
