@@ -15,7 +15,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -40,7 +41,6 @@ const char* const kFilters[] = {
 constexpr std::size_t kBatch = 2000;
 constexpr auto kBatchInterval = std::chrono::milliseconds(100);
 
-constexpr int kPathRole = Qt::UserRole;
 
 bool IsPictureName(const QString& path)
 {
@@ -49,6 +49,61 @@ bool IsPictureName(const QString& path)
 }
 
 } // namespace
+
+// The found paths, kept as the file system gives them; the list draws each
+// shortened (ShortPathText) and shows it whole as its tip. Appending a batch
+// costs only the moves of its strings, so a search that finds a great many
+// files keeps the window responsive.
+class TFTrovaFile::ResultModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_paths.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= m_paths.size())
+            return {};
+        const std::string& path = m_paths[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(ShortPathText(path));
+        case Qt::ToolTipRole:
+            return screen::FromPath(path);
+        default:
+            return {};
+        }
+    }
+    void Append(std::vector<std::string>&& paths)
+    {
+        if (paths.empty())
+            return;
+        const int first = static_cast<int>(m_paths.size());
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(paths.size()) - 1);
+        if (m_paths.empty())
+            m_paths = std::move(paths);
+        else
+            m_paths.insert(m_paths.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+        endInsertRows();
+    }
+    void Clear()
+    {
+        beginResetModel();
+        m_paths.clear();
+        endResetModel();
+    }
+    QString PathAt(int row) const
+    {
+        return row >= 0 && static_cast<std::size_t>(row) < m_paths.size()
+                   ? screen::FromPath(m_paths[static_cast<std::size_t>(row)])
+                   : QString();
+    }
+
+private:
+    std::vector<std::string> m_paths;
+};
 
 TFTrovaFile::TFTrovaFile(QWidget* parent) : QuorDialog(parent), m_poster(this), m_worker(m_poster)
 {
@@ -78,9 +133,13 @@ TFTrovaFile::TFTrovaFile(QWidget* parent) : QuorDialog(parent), m_poster(this), 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("EName"));
 
-    m_results = new QListWidget(this);
+    m_model = new ResultModel(this);
+    m_results = new QListView(this);
     m_results->setObjectName(QStringLiteral("LBResults"));
+    m_results->setModel(m_model);
     m_results->setUniformItemSizes(true);
+    m_results->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results->setMinimumSize(320, 220);
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("IPreview"));
@@ -129,8 +188,9 @@ TFTrovaFile::TFTrovaFile(QWidget* parent) : QuorDialog(parent), m_poster(this), 
     connect(m_search, &QPushButton::clicked, this, &TFTrovaFile::SearchOrStop);
     connect(m_open, &QPushButton::clicked, this, &TFTrovaFile::OpenChosen);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_results, &QListWidget::itemSelectionChanged, this, &TFTrovaFile::SelectionChanged);
-    connect(m_results, &QListWidget::itemDoubleClicked, this, [this] { OpenChosen(); });
+    connect(m_results->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { SelectionChanged(); });
+    connect(m_results, &QListView::doubleClicked, this, [this] { OpenChosen(); });
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_byName->setChecked(true); });
 
     SetMode(kHypertexts);
@@ -197,7 +257,7 @@ void TFTrovaFile::showEvent(QShowEvent* event)
     QuorDialog::showEvent(event);
     m_chosen.clear();
     if (!m_searching) {
-        m_results->clear();
+        m_model->Clear();
         m_open->setEnabled(false);
         m_preview->clear();
     }
@@ -217,7 +277,7 @@ void TFTrovaFile::StartSearch()
     if (pattern.isEmpty())
         return;
     m_worker.StopAndJoin();
-    m_results->clear();
+    m_model->Clear();
     m_preview->clear();
     m_open->setEnabled(false);
     m_folders = m_unreadable = 0;
@@ -287,17 +347,7 @@ void TFTrovaFile::Ended(bool stopped)
 
 void TFTrovaFile::AddResults(std::vector<std::string> paths)
 {
-    if (!paths.empty()) {
-        m_results->setUpdatesEnabled(false);
-        for (const std::string& p : paths) {
-            const QString path = screen::FromPath(p);
-            auto* item = new QListWidgetItem(QString::fromStdString(ShortPathText(p)));
-            item->setData(kPathRole, path);
-            item->setToolTip(path);
-            m_results->addItem(item);
-        }
-        m_results->setUpdatesEnabled(true);
-    }
+    m_model->Append(std::move(paths));
     ShowStatus(m_folder);
 }
 
@@ -306,7 +356,7 @@ void TFTrovaFile::ShowStatus(const QString& folder)
     QString text = folder;
     if (!text.isEmpty())
         text += QStringLiteral("   ");
-    text += QStringLiteral("%1 found in %2 folders").arg(m_results->count()).arg(m_folders);
+    text += QStringLiteral("%1 found in %2 folders").arg(m_model->rowCount()).arg(m_folders);
     if (m_unreadable > 0)
         text += QStringLiteral(" (%1 unreadable)").arg(m_unreadable);
     m_status->setText(text);
@@ -316,9 +366,10 @@ void TFTrovaFile::ShowStatus(const QString& folder)
 QStringList TFTrovaFile::Results() const
 {
     QStringList out;
-    out.reserve(m_results->count());
-    for (int i = 0; i < m_results->count(); ++i)
-        out << m_results->item(i)->data(kPathRole).toString();
+    const int rows = m_model->rowCount();
+    out.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        out << m_model->PathAt(i);
     return out;
 }
 
@@ -329,7 +380,7 @@ QString TFTrovaFile::StatusText() const
 
 void TFTrovaFile::SelectResult(int row)
 {
-    m_results->setCurrentRow(row);
+    m_results->setCurrentIndex(m_model->index(row, 0));
 }
 
 bool TFTrovaFile::PreviewShowsPicture() const
@@ -339,9 +390,9 @@ bool TFTrovaFile::PreviewShowsPicture() const
 
 void TFTrovaFile::SelectionChanged()
 {
-    QListWidgetItem* item = m_results->currentItem();
-    m_open->setEnabled(item != nullptr);
-    Preview(item ? item->data(kPathRole).toString() : QString());
+    const QModelIndex current = m_results->currentIndex();
+    m_open->setEnabled(current.isValid());
+    Preview(current.isValid() ? m_model->PathAt(current.row()) : QString());
 }
 
 void TFTrovaFile::Preview(const QString& path)
@@ -368,10 +419,10 @@ void TFTrovaFile::Preview(const QString& path)
 
 void TFTrovaFile::OpenChosen()
 {
-    QListWidgetItem* item = m_results->currentItem();
-    if (!item)
+    const QModelIndex current = m_results->currentIndex();
+    if (!current.isValid())
         return;
-    m_chosen = item->data(kPathRole).toString();
+    m_chosen = m_model->PathAt(current.row());
     accept();
 }
 

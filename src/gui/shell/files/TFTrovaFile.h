@@ -24,7 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QRadioButton;
 
@@ -99,7 +99,9 @@ private:
     QComboBox* m_types;
     QRadioButton* m_byName;
     QLineEdit* m_name;
-    QListWidget* m_results;
+    class ResultModel;
+    ResultModel* m_model;
+    QListView* m_results;
     QLabel* m_preview;
     QLabel* m_status;
     QPushButton* m_open;
