@@ -8,6 +8,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QMimeDatabase>
 #include <QStorageInfo>
 
@@ -157,8 +158,11 @@ QString DateText(const QDateTime& when)
 {
     const QDateTime local = when.toLocalTime();
     const QLocale locale;
+    // Some locales' short time format has seconds; the column never shows them.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
     return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+           locale.toString(local.time(), timeFormat);
 }
 
 } // namespace quor

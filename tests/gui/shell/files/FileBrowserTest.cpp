@@ -77,6 +77,15 @@ TEST_F(Browser, ListsFoldersThenTheFilesTheMaskAdmits)
     EXPECT_EQ(Names(list), (QStringList{"a.uva", "B.UVA"}));
 }
 
+TEST(BrowserTexts, DatesShowNoSeconds)
+{
+    const QDateTime when(QDate(2024, 3, 9), QTime(13, 45, 56));
+    const QString text = DateText(when);
+    EXPECT_TRUE(text.contains(QLocale().toString(when.date(), QLocale::ShortFormat))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("56"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("45"))) << text.toStdString();
+}
+
 TEST_F(Browser, OpeningRowsAndGoingUp)
 {
     TZuFileListView list;
