@@ -2,10 +2,12 @@
 // folder view lists, renaming, new folders, following the disk, the combo's
 // levels and the folder tree.
 #include "gui/shell/files/FileBrowsing.h"
+#include "gui/shell/files/TPathDialog.h"
 #include "gui/shell/files/TZuDirTree.h"
 #include "gui/shell/files/TZuFileComboBox.h"
 #include "gui/shell/files/TZuFileListView.h"
 
+#include <QFileDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,30 @@ TEST(BrowserTexts, DatesShowNoSeconds)
     EXPECT_TRUE(text.contains(QLocale().toString(when.date(), QLocale::ShortFormat))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("56"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("45"))) << text.toStdString();
+}
+
+TEST_F(Browser, PathDialogGivesTheFolderChosenOnlyWhenConfirmed)
+{
+    TPathDialog dialog;
+    dialog.StatusText = QStringLiteral("Choose the folder");
+    dialog.Directory = root;
+    QString title;
+    TPathDialog::RunBrowser = [&](QFileDialog& browser) {
+        title = browser.windowTitle();
+        browser.selectFile(root + "sub");
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(title, "Choose the folder");
+    EXPECT_EQ(dialog.Directory, root);
+    TPathDialog::RunBrowser = [&](QFileDialog& browser) {
+        browser.setDirectory(root + "sub");
+        browser.selectFile(root + "sub/inner");
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_TRUE(dialog.Execute());
+    TPathDialog::RunBrowser = {};
+    EXPECT_EQ(QDir(dialog.Directory).canonicalPath(), QDir(root + "sub/inner").canonicalPath());
 }
 
 TEST_F(Browser, OpeningRowsAndGoingUp)
