@@ -1,7 +1,10 @@
 #include "gui/shell/files/TFTrovaFile.h"
 
 #include "core/shell/FileTexts.h"
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
 #include "core/shell/TFindFile.h"
+#include "core/textengine/MarkupText.h"
 #include "gui/base/ScreenText.h"
 #include "gui/shell/files/FileBrowsing.h"
 
@@ -146,6 +149,9 @@ TFTrovaFile::TFTrovaFile(QWidget* parent) : QuorDialog(parent), m_poster(this), 
     m_preview->setFrameShape(QFrame::StyledPanel);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setMinimumSize(200, 200);
+    m_preview->setMaximumWidth(320);
+    m_preview->setWordWrap(true);
+    m_preview->setTextFormat(Qt::PlainText);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("LStatus"));
     m_status->setTextFormat(Qt::PlainText);
@@ -399,8 +405,14 @@ void TFTrovaFile::Preview(const QString& path)
 {
     m_preview->clear();
     // Only a regular file is read: a device, FIFO or socket named like a
-    // picture is never opened.
-    if (path.isEmpty() || !IsPictureName(path) || !QFileInfo(path).isFile())
+    // picture or a hypertext is never opened.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    if (QFileInfo(path).suffix().compare(QLatin1String("uva"), Qt::CaseInsensitive) == 0) {
+        PreviewHypertext(path);
+        return;
+    }
+    if (!IsPictureName(path))
         return;
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -415,6 +427,29 @@ void TFTrovaFile::Preview(const QString& path)
     if (pixmap.width() > room.width() || pixmap.height() > room.height())
         pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_preview->setPixmap(pixmap);
+}
+
+void TFTrovaFile::PreviewHypertext(const QString& path)
+{
+    // A private document, silent: a file that is no hypertext shows nothing.
+    TUVAset doc;
+    if (doc.LoadFromFile(screen::ToPath(path)).status == LoadStatus::Refused)
+        return;
+    TUVAtesto* page = doc.GetPage(doc.GetCoverPage());
+    for (int i = 0; !page && i < doc.ObjectCount(testoHtml); ++i)
+        page = doc.GetPage(i);
+    if (!page)
+        return;
+    constexpr int kPreviewChars = 1200;
+    QString text = screen::FromDocLines(MarkupText::PlainText(page->Text(), "\n"));
+    if (text.size() > kPreviewChars)
+        text = text.left(kPreviewChars) + QStringLiteral("...");
+    m_preview->setText(screen::FromDoc(page->Title()) + QStringLiteral("\n\n") + text);
+}
+
+QString TFTrovaFile::PreviewText() const
+{
+    return m_preview->text();
 }
 
 void TFTrovaFile::OpenChosen()

@@ -64,6 +64,8 @@ public:
     void SelectResult(int row);
     // The preview shows a picture now.
     bool PreviewShowsPicture() const;
+    // The text the preview shows (a hypertext's cover page), or empty.
+    QString PreviewText() const;
 
     QPushButton* OpenButton() const { return m_open; }
     QPushButton* SearchButton() const { return m_search; }
@@ -81,6 +83,7 @@ private:
     void ShowStatus(const QString& folder);
     void SelectionChanged();
     void Preview(const QString& path);
+    void PreviewHypertext(const QString& path);
     void OpenChosen();
 
     int m_mode = kHypertexts;

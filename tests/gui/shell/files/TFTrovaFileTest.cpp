@@ -3,6 +3,9 @@
 // closing with the worker still busy.
 #include "gui/shell/files/TFTrovaFile.h"
 
+#include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
@@ -91,6 +94,37 @@ TEST_F(FindWindow, ByNameAndThePreviewNeverOpensAFifo)
     EXPECT_TRUE(w.PreviewShowsPicture());
     w.SelectResult(found.indexOf(root + "/pipe.gif"));   // would block if it were opened
     EXPECT_FALSE(w.PreviewShowsPicture());
+}
+
+TEST_F(FindWindow, AHypertextPreviewsItsCoverPage)
+{
+    {
+        TUVAset doc;
+        doc.NewDocument();
+        auto page = std::make_unique<TUVAtesto>(&doc);
+        page->Clear();
+        page->MarkInUse();
+        page->SetTitle("Garden");
+        page->SetText("<Z S0 >Roses and tulips");
+        doc.Register(std::move(page));
+        doc.SetModified(true);
+        ASSERT_TRUE(doc.SaveToFile((dir / "garden.uva").string()));
+    }
+    ::mkfifo((dir / "fifo.uva").c_str(), 0600);
+    TFTrovaFile w;
+    w.SetSearchFolder(root);
+    w.show();
+    w.SearchOrStop();
+    ASSERT_TRUE(WaitForEnd(w));
+    const QStringList found = w.Results();
+    w.SelectResult(found.indexOf(root + "/garden.uva"));
+    EXPECT_TRUE(w.PreviewText().startsWith("Garden")) << w.PreviewText().toStdString();
+    EXPECT_TRUE(w.PreviewText().contains("Roses and tulips")) << w.PreviewText().toStdString();
+    w.SelectResult(found.indexOf(root + "/one.uva"));   // no hypertext: nothing
+    EXPECT_EQ(w.PreviewText(), "");
+    ASSERT_GE(found.indexOf(root + "/fifo.uva"), 0);
+    w.SelectResult(found.indexOf(root + "/fifo.uva"));   // never opened
+    EXPECT_EQ(w.PreviewText(), "");
 }
 
 TEST_F(FindWindow, StopKeepsWhatWasFoundAndClosingJoinsTheWorker)
