@@ -6,6 +6,7 @@
 #include "PublishFtpCommand.h"
 #include "ImportHtmlCommand.h"
 #include "ServerCommands.h"
+#include "UsageCommands.h"
 
 namespace quor::app {
 
@@ -32,6 +33,8 @@ const std::vector<HeadlessCommand>& Commands()
          "FILE.uva [--url http(s)://USER@HOST:PORT/FOLDER/ | --config NAME] [--section BASE] [--cacert FILE]",
          RunPublishServer},
         {"fetch-server", "URL OUT.uva [--cacert FILE]", RunFetchServer},
+        {"usage", "FILE.uva [--kind K]", RunUsage},
+        {"delete-objects", "FILE.uva KIND:INDEX...", RunDeleteObjects},
     };
     return commands;
 }

@@ -80,6 +80,20 @@ void WorkingFolder::ClearFiles()
     }
 }
 
+bool WorkingFolder::Contains(const std::string& path) const
+{
+    if (!m_created || path.empty())
+        return false;
+    std::error_code ec;
+    const std::string p = fs::weakly_canonical(fs::path(path), ec).generic_string();
+    if (ec)
+        return false;
+    const std::string f = fs::weakly_canonical(fs::path(m_path), ec).generic_string();
+    if (ec)
+        return false;
+    return p.size() > f.size() + 1 && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
+}
+
 std::string WorkingFolder::MakeTempFileName(std::string_view name)
 {
     const std::string& folder = Path();

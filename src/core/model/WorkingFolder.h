@@ -23,6 +23,10 @@ public:
     const std::string& Path();
     // True once Path() has created the folder.
     bool Exists() const { return m_created; }
+    // Whether `path` names something inside the folder (links and ".." resolved
+    // first). Only such files are ever deleted or overwritten on the
+    // document's behalf: an object's file may also name a file of the user's.
+    bool Contains(const std::string& path) const;
 
     // Deletes the files directly in the folder; sub-folders (the save scratch
     // folder) are left alone.

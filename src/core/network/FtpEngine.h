@@ -13,6 +13,7 @@
 // failure, 0 after Stop.
 #pragma once
 
+#include "core/base/IUiPoster.h"
 #include "core/network/IFtpSession.h"
 #include "core/network/IUiPoster.h"
 #include "core/network/NetWorker.h"

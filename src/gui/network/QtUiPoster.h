@@ -1,9 +1,9 @@
-// QtUiPoster.h: delivers the FTP engine's results on the user-interface
-// thread as queued calls on a context object; calls for a context that is
-// gone are dropped by Qt.
+// QtUiPoster.h: delivers a worker's results (the FTP engine's, find file's,
+// the usage report's) on the user-interface thread as queued calls on a
+// context object; calls for a context that is gone are dropped by Qt.
 #pragma once
 
-#include "core/network/FtpEngine.h"
+#include "core/base/IUiPoster.h"
 
 #include <QObject>
 

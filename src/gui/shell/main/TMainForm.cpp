@@ -1,11 +1,15 @@
 // TMainForm.cpp: the main window: start-up, documents, modes and routing.
 #include "gui/shell/main/TMainForm.h"
 
+#include "gui/model/TFalbum.h"
+#include "gui/shell/files/TFTrovaFile.h"
+
 #include "core/base/Cp1252.h"
 #include "core/composition/frames/FrameLayoutFile.h"
 #include "core/conversion/ExportSettings.h"
 #include "core/conversion/TUVAtoHtml.h"
 #include "core/model/ObjectKind.h"
+#include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAtesto.h"
 #include "core/model/file/ReadWholeFile.h"
 #include "core/model/styles/Units.h"
@@ -1183,6 +1187,41 @@ void TMainForm::OpenExamples()
         return;
     }
     OpenByType(path.string(), true);
+}
+
+void TMainForm::FindFile()
+{
+    TFTrovaFile finder(this);
+    finder.SetMode(TFTrovaFile::kHypertexts);
+    if (finder.exec() == QDialog::Accepted && !finder.ChosenPath().isEmpty())
+        OpenByType(screen::ToPath(finder.ChosenPath()), true);
+}
+
+void TMainForm::ShowAlbum()
+{
+    ShowAlbumTab(TFalbum::kImages);
+}
+
+void TMainForm::ShowAlbumPages()
+{
+    ShowAlbumTab(TFalbum::kPages);
+}
+
+void TMainForm::ShowAlbumTab(int tab)
+{
+    if (m_editor->Busy())
+        return;
+    // The album may replace and delete what the page shows: the page is
+    // stored and left while it is open, and read again afterwards.
+    int page = StorePages();
+    TFalbum album(Document(), nullptr, this);
+    album.SetTab(tab);
+    album.OnEditPage = [&page](ObjectRef ref) { page = RefIndex(ref); };
+    album.exec();
+    const TUVAoggetto* shown = Document().GetObjectByRef(MakeRef(testoHtml, page));
+    if (page < 0 || !shown || shown->IsDeleted())
+        page = CoverPage() >= 0 ? CoverPage() : 0;
+    ShowPageAgain(page);
 }
 
 } // namespace quor

@@ -162,6 +162,16 @@ public:
     // Publishes the hypertext by FTP: exports the site into the working folder
     // ("TmpExpHtml"), shows the publish dialog, then removes the export.
     void PublishFtp();
+
+    // --- files and albums ---
+    // Find file (hypertexts): the file chosen is opened by type.
+    void FindFile();
+    // The album on its Images tab, and on its Pages tab; the editor's page
+    // is stored while it is open and shown again afterwards (the cover when
+    // it was deleted).
+    void ShowAlbum();
+    void ShowAlbumPages();
+    void ShowAlbumTab(int tab);
     // When set, runs the FTP dialog instead of showing it modally (tests).
     std::function<void(TFftp&)> RunFtpDialog;
     // The server-extension dialog: publish the hypertext, get one from the
