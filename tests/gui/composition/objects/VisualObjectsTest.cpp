@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -64,13 +65,18 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
-    // A 40 x 20 picture kept in the hypertext, placed at its natural size.
-    TUVAoggetto* AddPlacement()
+    // A picture (a red to blue gradient, 40 x 20 unless told) kept in the
+    // hypertext, placed at its natural size.
+    TUVAoggetto* AddPlacement(int w = 40, int h = 20)
     {
-        TUVApicture pic(PictureFormat::Gif, 40, 20, 0);
-        for (std::size_t i = 0; i < pic.Frames().front().rgba.size(); i += 4) {
-            auto& px = pic.Frames().front().rgba;
-            px[i] = 200; px[i + 1] = 80; px[i + 2] = 40; px[i + 3] = 255;
+        TUVApicture pic(PictureFormat::Gif, w, h, 0);
+        auto& px = pic.Frames().front().rgba;
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            const int x = static_cast<int>((i / 4) % static_cast<std::size_t>(w));
+            px[i] = static_cast<std::uint8_t>(220 - 180 * x / w);
+            px[i + 1] = 80;
+            px[i + 2] = static_cast<std::uint8_t>(40 + 180 * x / w);
+            px[i + 3] = 255;
         }
         std::vector<std::uint8_t> bytes;
         std::string error;
@@ -105,6 +111,12 @@ protected:
         QApplication::setActiveWindow(set.get());
         set->SetMainPageNumber(1);
         Settle();
+    }
+    // With QUOR_SCREENSHOT_DIR set, keeps what the frame set shows as NAME.png.
+    void KeepPicture(const char* name) const
+    {
+        if (const char* out = std::getenv("QUOR_SCREENSHOT_DIR"))
+            set->grab().save(QString::fromLocal8Bit(out) + QLatin1Char('/') + QLatin1String(name) + ".png");
     }
     template <class T>
     std::vector<T*> Controls() const
@@ -242,6 +254,39 @@ TEST_F(VisualObjectsTest, ATextButtonIsAsWideAsItsCaption)
     first->Object()->SetCounted(records::ButtonRecord::kCaption, records::ButtonRecord::kCaptionCap, "Cancel");
     first->Rebuild();
     EXPECT_EQ(first->width(), m.letterWidth * 8);
+}
+
+TEST_F(VisualObjectsTest, APageOfObjectsShowsHandlesInEditModeAndNoneInPreview)
+{
+    TUVAoggetto* placement = AddPlacement(160, 100);
+    ASSERT_TRUE(placement);
+    const std::vector<ClickArea> areas = {{kPageOne, 10, 60, 140, 30}, {kPageOne, 100, 10, 40, 40}};
+    ASSERT_TRUE(WriteClickAreas(*placement, areas));
+    TUVAoggetto* name = AddObject(inputStat, 1);
+    name->SetU8(179, 20);   // characters wide
+    Show("<Z S0 >A map: " + RefTag(placement->GetRef()) + "<Z S0 >" + RefTag(AddObject(inizioForm, 2)->GetRef()) +
+         "Name " + RefTag(name->GetRef()) + "<Z S0 >" + RefTag(AddObject(inputStat, 7)->GetRef()) +
+         " news " + RefTag(AddObject(inputStat, 6)->GetRef()) + " small " + RefTag(AddObject(inputStat, 6)->GetRef()) +
+         " large<Z S0 >" + RefTag(AddObject(bottoneCGI, 1, "Send")->GetRef()) + " " +
+         RefTag(AddObject(bottoneCGI, 3, "Clear")->GetRef()));
+    TZarImage* image = Controls<TZarImage>().front();
+    Click(image);
+    Settle();
+    TDragBorder* handle = image->Borders()->Handle(kHandleBottomRight);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(handle->isVisible());
+    for (TZarZona* area : image->Areas())
+        EXPECT_TRUE(area->isVisible());   // areas show their frames while editing
+    KeepPicture("objects-edit");
+
+    set->SetReadOnly(true);
+    Settle();
+    EXPECT_FALSE(handle->isVisible());
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_EQ(Controls<TZarButton>().size(), 2u);
+    for (TZarButton* b : Controls<TZarButton>())
+        EXPECT_TRUE(b->isVisible());
+    KeepPicture("objects-preview");
 }
 
 } // namespace
