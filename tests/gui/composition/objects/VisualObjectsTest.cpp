@@ -11,12 +11,15 @@
 #include "core/model/pictures/PictureStore.h"
 #include "core/model/pictures/TUVApicture.h"
 #include "core/model/records/ButtonRecord.h"
+#include "core/model/records/FormInputRecord.h"
 #include "gui/composition/TDragBorder.h"
 #include "gui/composition/TDragBorderGroup.h"
 #include "gui/composition/frames/TInsiemeCornici.h"
 #include "gui/composition/frames/TUVApage.h"
 #include "gui/composition/objects/TZarButton.h"
 #include "gui/composition/objects/TZarCheckBox.h"
+#include "gui/composition/objects/TZarFloating.h"
+#include "gui/composition/objects/TZarMultimedia.h"
 #include "gui/composition/objects/TZarImage.h"
 #include "gui/composition/objects/TZarRadioButton.h"
 #include "gui/composition/objects/TZarZona.h"
@@ -287,6 +290,82 @@ TEST_F(VisualObjectsTest, APageOfObjectsShowsHandlesInEditModeAndNoneInPreview)
     for (TZarButton* b : Controls<TZarButton>())
         EXPECT_TRUE(b->isVisible());
     KeepPicture("objects-preview");
+}
+
+TEST_F(VisualObjectsTest, AResetButtonResetsTheInputsOfItsOwnFormOnly)
+{
+    TUVAoggetto* first = AddObject(inputStat, 7);
+    TUVAoggetto* second = AddObject(inputStat, 7);
+    for (TUVAoggetto* box : {first, second})
+        box->SetU8(181, 0);   // unchecked at start
+    Show("<Z S0 >" + RefTag(AddObject(inizioForm, 2)->GetRef()) + RefTag(first->GetRef()) + "<Z S0 >" +
+         RefTag(AddObject(inizioForm, 2)->GetRef()) + RefTag(second->GetRef()) + " " +
+         RefTag(AddObject(bottoneCGI, 3, "Clear")->GetRef()));
+    set->SetReadOnly(true);
+    Settle();
+    std::vector<TZarCheckBox*> boxes = Controls<TZarCheckBox>();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (TZarCheckBox* b : boxes) {
+        Click(b);
+        ASSERT_TRUE(b->Checked());
+    }
+    ASSERT_EQ(Controls<TZarButton>().size(), 1u);
+    Controls<TZarButton>().front()->PushButton()->click();
+    Settle();
+    // The box of the second paragraph (the second form) was reset; the first keeps its mark.
+    TZarCheckBox* top = boxes[0]->y() < boxes[1]->y() ? boxes[0] : boxes[1];
+    TZarCheckBox* bottom = top == boxes[0] ? boxes[1] : boxes[0];
+    EXPECT_TRUE(top->Checked());
+    EXPECT_FALSE(bottom->Checked());
+}
+
+TEST_F(VisualObjectsTest, FloatingFramesShowNoPageOfTheFramesAroundThem)
+{
+    // A floating frame of `page`'s width 200 and height 100 (pixels).
+    auto frame = [&](int page) {
+        TUVAoggetto* f = AddObject(inputStat, records::FormInputRecord::kFloatingFrame);
+        f->SetI32(TZarFloating::kFramePage, page);
+        f->SetU8(TZarFloating::kPercent, 0);
+        f->SetI16(TZarFloating::kHeight, 100);
+        f->SetI16(TZarFloating::kWidth, 200);
+        return RefTag(f->GetRef());
+    };
+    // Page 0 holds a frame showing page 1; page 1 a frame showing page 0 and one showing itself.
+    doc.GetPage(0)->SetText("<Z S0 >Inner " + frame(1));
+    Show("<Z S0 >Outer " + frame(0) + " self " + frame(1));
+    std::vector<TZarFloating*> frames = Controls<TZarFloating>();
+    TZarFloating* showsZero = nullptr;
+    TZarFloating* showsSelf = nullptr;
+    TZarFloating* nested = nullptr;
+    for (TZarFloating* f : frames) {
+        if (f->Page() == set->CurrentPageView())
+            (f->ShownPage() == 0 ? showsZero : showsSelf) = f;
+        else
+            nested = f;
+    }
+    ASSERT_TRUE(showsZero);
+    ASSERT_TRUE(showsSelf);
+    EXPECT_EQ(showsSelf->ShownPage(), -1);   // its own page
+    ASSERT_TRUE(nested);                     // page 0 inside the first frame holds a frame
+    EXPECT_EQ(nested->ShownPage(), -1);      // showing page 1 again would never end
+    EXPECT_EQ(frames.size(), 3u);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(VisualObjectsTest, SoundWithoutAFileShowsItsFrameAndReportsOnce)
+{
+    TZarMultimedia::ResetFailureReport();
+    const std::string tags = RefTag(AddObject(multiMedia, 1)->GetRef()) + RefTag(AddObject(multiMedia, 1)->GetRef());
+    Show("<Z S0 >Sounds " + tags);
+    std::vector<TZarMultimedia*> media = Controls<TZarMultimedia>();
+    ASSERT_EQ(media.size(), 2u);
+    set->SetReadOnly(true);   // would start playing
+    Settle();
+    set->SetReadOnly(false);
+    Settle();
+    for (TZarMultimedia* m : media)
+        EXPECT_FALSE(m->Playing());
+    EXPECT_LE(messages.Messages().size(), 1u);
 }
 
 } // namespace
