@@ -26,6 +26,7 @@ class QAbstractScrollArea;
 namespace quor {
 
 class BoxTransfer;
+class IBoxObjects;
 class IStyleSource;
 class QtFontMetrics;
 class TUVAcursor;
@@ -47,6 +48,10 @@ public:
     ITextBoxHost* Host() const { return m_host; }
     // Where undo steps are recorded and messages shown (either may be null).
     void SetUndo(IUndoRecorder* undo, IMessages* messages);
+    // The page view whose objects stand in this box's text (null: objects
+    // read as plain spaces). Set before loading text.
+    void SetObjects(IBoxObjects* objects);
+    IBoxObjects* Objects() const { return m_objects; }
 
     // Loads the box's texts from markup and lays it out; the caret goes to the
     // start of the own text (an empty own text gets one empty paragraph).
@@ -103,6 +108,13 @@ public:
     // Called by the shared timer through the caret.
     void CaretTicked();
 
+    // Drags the selection out of the box (an object pressed and moved drags
+    // its own character, selected first). Returns when the drag ended.
+    void DragSelection();
+    // After the caret or the selection was set from outside (an object
+    // selecting its character): focus, caret and the selection report follow.
+    void SelectionSetFromOutside();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -155,6 +167,7 @@ private:
     std::unique_ptr<BoxMouse> m_mouse;
     std::unique_ptr<BoxTransfer> m_transfer;
     ITextBoxHost* m_host = nullptr;
+    IBoxObjects* m_objects = nullptr;
     IUndoRecorder* m_undo = nullptr;
     IMessages* m_messages = nullptr;
     TUVAcursor* m_caret;

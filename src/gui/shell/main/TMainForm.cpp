@@ -32,6 +32,8 @@
 #include "gui/shell/WindowPlacement.h"
 #include "gui/shell/main/MainFormCommands.h"
 #include "gui/textengine/TUVAbox.h"
+#include "gui/composition/objects/TZarImage.h"
+#include "gui/composition/objects/TZarZona.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +46,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSpinBox>
@@ -59,6 +62,42 @@ namespace quor {
 QUOR_REGISTER_LOCALIZED_WINDOW(TMainForm, QStringLiteral("MainForm"));
 
 namespace {
+
+// The picture being edited: the selected one, or the one whose click area is
+// selected; null when none is.
+TZarImage* SelectedImage(TInsiemeCornici* editor)
+{
+    for (QWidget* w = editor ? editor->CurrentControl() : nullptr; w; w = w->parentWidget()) {
+        if (auto* image = qobject_cast<TZarImage*>(w))
+            return image;
+        if (!qobject_cast<TZarZona*>(w))
+            break;
+    }
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* image = qobject_cast<TZarImage*>(w))
+            return image;
+        if (!qobject_cast<TZarZona*>(w))
+            break;
+    }
+    return nullptr;
+}
+
+// Form controls on pages are sized by this window's font and controls: the
+// width of "h", the height of a one-line drop-down box and the item height of
+// a list box.
+void SetObjectMeasures(const QWidget& window)
+{
+    StandardMeasures m = TZarVisual::Measures();
+    m.letterWidth = window.fontMetrics().horizontalAdvance(QLatin1Char('h'));
+    QComboBox box;
+    box.setFont(window.font());
+    m.controlHeight = box.sizeHint().height();
+    QListWidget list;
+    list.setFont(window.font());
+    list.addItem(QStringLiteral("h"));
+    m.lineHeight = list.sizeHintForRow(0);
+    TZarVisual::SetMeasures(m.Sane());
+}
 
 constexpr int kGoToFixedItems = 2;   // "All pages..." and the separator N37
 const char* const kPanelTexts[] = {"HY modified", "P modified"};
@@ -107,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildMenus();
     BuildToolbars();
     BuildStatusBar();
+    SetObjectMeasures(*this);
 
     // Localisation first, then the settings.
     ApplyWindowLocalization(this);
@@ -197,7 +237,7 @@ void TMainForm::BuildMenus()
         m_menus.insert(menu->objectName().toLower(), menu);
     }
     const QStringList topLevel = {"FileMenu",    "EditMenu",    "SearchMenu",   "InsertMenu", "FormatMenu",
-                                  "HypertextMenu", "PublishMenu", "ToolsMenu", "HelpMenu"};
+                                  "ImageMenu",  "HypertextMenu", "PublishMenu", "ToolsMenu", "HelpMenu"};
     for (const QString& name : topLevel)
         menuBar()->addMenu(Menu(name));
     for (const CommandDef& c : MainFormCommands()) {
@@ -591,6 +631,7 @@ void TMainForm::SetEditMode(bool edit)
         a->setVisible(!edit);
     for (const char* name : {"EditMenu", "SearchMenu", "InsertMenu", "FormatMenu", "PublishMenu", "ToolsMenu"})
         Menu(name)->menuAction()->setVisible(edit || QLatin1String(name) == QLatin1String("PublishMenu"));
+    Menu("ImageMenu")->menuAction()->setVisible(edit && SelectedImage(m_editor));
     for (QToolBar* bar : m_editToolbars) {
         bar->setVisible(edit);
         bar->setEnabled(edit);
@@ -653,6 +694,8 @@ void TMainForm::RefreshToolbars()
 
 void TMainForm::EditorSelectionChange(QWidget*)
 {
+    // The Image menu shows while a picture (or one of its click areas) is edited.
+    Menu("ImageMenu")->menuAction()->setVisible(m_editMode && SelectedImage(m_editor));
     RefreshToolbars();
     RefreshStatus();
 }
@@ -1080,6 +1123,33 @@ void TMainForm::AfterFormatting()
     RefreshStatus();
     if (TUVAbox* box = ActiveBox(); box && box->isVisible() && !m_editor->ReadOnly() && !m_editor->ShowFramesOnly())
         box->setFocus();
+}
+
+
+void TMainForm::ZoomImage100()
+{
+    if (TZarImage* image = SelectedImage(m_editor))
+        image->Zoom(100);
+}
+
+void TMainForm::ZoomImage50()
+{
+    if (TZarImage* image = SelectedImage(m_editor))
+        image->Zoom(50);
+}
+
+void TMainForm::AddClickArea()
+{
+    if (TZarImage* image = SelectedImage(m_editor))
+        image->AddArea();
+}
+
+void TMainForm::DeleteClickArea()
+{
+    if (TZarImage* image = SelectedImage(m_editor)) {
+        if (TZarZona* area = image->SelectedArea())
+            image->PostDeleteArea(area);
+    }
 }
 
 void TMainForm::SelectAll()
