@@ -15,7 +15,7 @@
 
 #include "core/base/IUiPoster.h"
 #include "core/network/IFtpSession.h"
-#include "core/network/IUiPoster.h"
+#include "core/network/IUiWaiter.h"
 #include "core/network/NetWorker.h"
 
 #include <atomic>

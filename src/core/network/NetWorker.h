@@ -10,7 +10,7 @@
 #pragma once
 
 #include "core/network/IFtpSession.h"
-#include "core/network/IUiPoster.h"
+#include "core/network/IUiWaiter.h"
 
 #include <atomic>
 #include <functional>

@@ -2,7 +2,7 @@
 // line, the core tests): posted calls wait in a queue that WaitUntil runs.
 #pragma once
 
-#include "core/network/IUiPoster.h"
+#include "core/network/IUiWaiter.h"
 
 #include <condition_variable>
 #include <deque>

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "core/network/IHttpSession.h"
-#include "core/network/IUiPoster.h"
+#include "core/network/IUiWaiter.h"
 #include "core/network/NetWorker.h"
 #include "core/network/Quor3ListPage.h"
 #include "core/network/Quor3Protocol.h"

@@ -4,7 +4,7 @@
 // way a dialog's button handler waits for its request.
 #pragma once
 
-#include "core/network/IUiPoster.h"
+#include "core/network/IUiWaiter.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
