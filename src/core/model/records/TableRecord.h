@@ -1,11 +1,16 @@
 // TableRecord.h: fields of the table record (kind 8, 220 bytes) that the file
 // format and the legacy corrections touch; the layout fields proper belong to
 // the table code.
-//   4 u8 sub-kind (0 deleted, 2 in use)   5 50 x u8 column width kinds (0 percent)
+//   4 u8 sub-kind (0 deleted, 2 in use)   5 50 x u8 column width kinds (0 percent,
+//                                            1 pixels, 2 the rest)
 //   55 u8 width mode (1 percent)          56 i16 fixed table width
-//   58/62 i32 properties position/length  81 i32 content present (0 = none)
-//   85 u16 content length                 93/94 u8 rows/columns
-//   97 50 x i16 column widths             219 u8 cell-background format (1 old, 2)
+//   58/62 i32 properties position/length  66 u8 style chosen at creation
+//   81 i32 content present (0 = none)     85 u16 content length
+//   89 u8 table width in percent          90/91/92 u8 cell padding/spacing/border
+//   93/94 u8 rows/columns                 95/96 u8 alignment/vertical alignment
+//   97 50 x i16 column widths             207 i32 table background (-1 transparent)
+//   211/215 i32 highlight/shadow colours  219 u8 cell-background format (1 old, 2)
+// The content, when present, holds one i32 cell background per cell, row by row.
 //
 // Compatibility: the content length at 85 is a 16-bit field. Older writers
 // stored it signed, so a table of 8192 or more cells (32768+ bytes of cell
@@ -31,8 +36,14 @@ public:
     static constexpr std::size_t kPropertiesLength = 62;
     static constexpr std::size_t kContentPresent = 81;
     static constexpr std::size_t kContentLength = 85;
+    static constexpr std::size_t kStyle = 66;
+    static constexpr std::size_t kPercent = 89;
+    static constexpr std::size_t kPadding = 90, kSpacing = 91, kBorder = 92;
     static constexpr std::size_t kRows = 93, kColumns = 94;
+    static constexpr std::size_t kAlignment = 95, kVerticalAlignment = 96;
     static constexpr std::size_t kColumnWidths = 97;
+    static constexpr std::size_t kBackground = 207;
+    static constexpr std::size_t kHighlightColour = 211, kShadowColour = 215;
     static constexpr std::size_t kCellFormat = 219;
     static constexpr std::uint8_t kDeleted = 0, kInUse = 2;
     // Largest content the 16-bit length field can describe.
