@@ -27,6 +27,7 @@ namespace quor {
 
 class BoxTransfer;
 class IStyleSource;
+struct BoxPaintOptions;
 class QtFontMetrics;
 class TUVAcursor;
 
@@ -47,6 +48,11 @@ public:
     ITextBoxHost* Host() const { return m_host; }
     // Where undo steps are recorded and messages shown (either may be null).
     void SetUndo(IUndoRecorder* undo, IMessages* messages);
+    IUndoRecorder* UndoRecorder() const { return m_undo; }
+    IMessages* MessageSink() const { return m_messages; }
+    // The styles the text was last loaded with (boxes made inside this one,
+    // such as table cells, read their markup with them); null before loading.
+    const IStyleSource* Styles() const { return m_styles; }
 
     // Loads the box's texts from markup and lays it out; the caret goes to the
     // start of the own text (an empty own text gets one empty paragraph).
@@ -95,7 +101,9 @@ public:
 
     TUVAcursor& Caret() const { return *m_caret; }
     TUVAcursor& DropCaret() const { return *m_dropCaret; }
-    // Scrolls the owner frame so that the caret shows, 3 pixels clear of the edges.
+    // Scrolls the owner frame so that the caret shows, 3 pixels clear of the
+    // edges. A box inside another one (a table cell) scrolls the frame of the
+    // page that holds it, while it has the focus.
     void ScrollCaretIntoView();
     // Caret bar geometry from the editor's caret.
     void UpdateCaretRect();
@@ -122,6 +130,15 @@ protected:
     // Only a box in edit mode shows a caret: read-only (preview) and inactive
     // boxes have none.
     void ModesChanged() override;
+    // Follows the laid-out content: as wide as the text width (or what the
+    // widest line needs) and as high as the content (at least the requested
+    // height outside a table cell). Boxes whose size is given by another (table
+    // cells, tables) take it over.
+    virtual void ResizeToContent();
+    // Painting hooks: the options before the text is drawn (background, mode),
+    // and what is drawn over the text before the caret (table lines).
+    virtual void PreparePaint(BoxPaintOptions& options) {}
+    virtual void PaintOver(QPainter& painter) {}
 
 private:
     // IBoxView
@@ -141,7 +158,6 @@ private:
     void AfterEdit();
     void FollowLink(int link);
     QAbstractScrollArea* OwnerFrame() const;
-    void ResizeToContent();
     bool InSelection(const TCaretPos& pos) const;
     TCaretPos HitOwn(const QPoint& p) const;
     void UpdateHover(const QPoint& p);
@@ -157,6 +173,7 @@ private:
     ITextBoxHost* m_host = nullptr;
     IUndoRecorder* m_undo = nullptr;
     IMessages* m_messages = nullptr;
+    const IStyleSource* m_styles = nullptr;
     TUVAcursor* m_caret;
     TUVAcursor* m_dropCaret;
 

@@ -24,7 +24,7 @@ ColumnSpec TableSpec::Column(int col) const
 {
     if (col < 0 || col >= kMaxTableColumns)
         return ColumnSpec{ColumnKind::Percent, 0};
-    return slots[static_cast<std::size_t>(col)];
+    return columnSlots[static_cast<std::size_t>(col)];
 }
 
 void TableSpec::SetColumn(int col, ColumnSpec spec)
@@ -32,7 +32,7 @@ void TableSpec::SetColumn(int col, ColumnSpec spec)
     if (col < 0 || col >= kMaxTableColumns)
         return;
     spec.value = std::max(spec.value, 0);
-    slots[static_cast<std::size_t>(col)] = spec;
+    columnSlots[static_cast<std::size_t>(col)] = spec;
 }
 
 TableSpec TableSpec::FromRecord(const TUVAoggetto& table)
@@ -43,7 +43,7 @@ TableSpec TableSpec::FromRecord(const TUVAoggetto& table)
     for (int c = 0; c < kMaxTableColumns; ++c) {
         const auto col = static_cast<std::size_t>(c);
         const std::uint8_t kind = table.U8(Rec::kColumnKinds + col);
-        ColumnSpec& slot = s.slots[col];
+        ColumnSpec& slot = s.columnSlots[col];
         slot.kind = kind == 0 ? ColumnKind::Percent : kind == 2 ? ColumnKind::Rest : ColumnKind::Pixels;
         slot.value = std::max<int>(table.I16(Rec::kColumnWidths + 2 * col), 0);
     }
@@ -65,8 +65,8 @@ void TableSpec::ToRecord(TUVAoggetto& table) const
     table.SetU8(Rec::kColumns, static_cast<std::uint8_t>(std::clamp(columns, 0, 255)));
     for (int c = 0; c < kMaxTableColumns; ++c) {
         const auto col = static_cast<std::size_t>(c);
-        table.SetU8(Rec::kColumnKinds + col, static_cast<std::uint8_t>(slots[col].kind));
-        table.SetI16(Rec::kColumnWidths + 2 * col, ToI16(slots[col].value));
+        table.SetU8(Rec::kColumnKinds + col, static_cast<std::uint8_t>(columnSlots[col].kind));
+        table.SetI16(Rec::kColumnWidths + 2 * col, ToI16(columnSlots[col].value));
     }
     table.SetU8(Rec::kWidthMode, percentMode ? 1 : 0);
     table.SetU8(Rec::kPercent, static_cast<std::uint8_t>(std::clamp(percent, 0, 255)));
@@ -78,9 +78,9 @@ void TableSpec::InsertColumns(int pos, int count)
     pos = std::clamp(pos, 0, kMaxTableColumns);
     count = std::max(count, 0);
     for (int c = kMaxTableColumns - 1; c >= pos + count; --c)
-        slots[static_cast<std::size_t>(c)] = slots[static_cast<std::size_t>(c - count)];
+        columnSlots[static_cast<std::size_t>(c)] = columnSlots[static_cast<std::size_t>(c - count)];
     for (int c = pos; c < std::min(pos + count, kMaxTableColumns); ++c)
-        slots[static_cast<std::size_t>(c)] = ColumnSpec{ColumnKind::Percent, kNewColumnPercent};
+        columnSlots[static_cast<std::size_t>(c)] = ColumnSpec{ColumnKind::Percent, kNewColumnPercent};
     columns += count;
 }
 
@@ -90,7 +90,7 @@ void TableSpec::DeleteColumns(int first, int last)
     if (first < 0 || n <= 0)
         return;
     for (int c = first; c < kMaxTableColumns; ++c)
-        slots[static_cast<std::size_t>(c)] = c + n < kMaxTableColumns ? slots[static_cast<std::size_t>(c + n)] : ColumnSpec{};
+        columnSlots[static_cast<std::size_t>(c)] = c + n < kMaxTableColumns ? columnSlots[static_cast<std::size_t>(c + n)] : ColumnSpec{};
     columns -= n;
 }
 

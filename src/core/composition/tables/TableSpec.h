@@ -36,7 +36,7 @@ struct TableSpec {
     // record holds: the cells still follow the count (the page text holds that
     // many), and a column past the slots reads as a percent column of value 0.
     int columns = 1;
-    std::array<ColumnSpec, kMaxTableColumns> slots{};
+    std::array<ColumnSpec, kMaxTableColumns> columnSlots{};
     bool percentMode = true;  // table width: percent of the available width, or fixed pixels
     int percent = 100;        // 0..255
     int fixedWidth = 0;       // pixels, never negative
