@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   # GUI
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
+  # sound and video objects: Qt Multimedia with the GStreamer back end it plays through
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth x11-utils imagemagick
   # pictures, crypto, network, spelling
   libjpeg62-turbo-dev libgif-dev libpng-dev libssl-dev libcurl4-openssl-dev

@@ -12,9 +12,11 @@ namespace quor {
 class TUVAboxModel;
 
 // What kind of record the step needs: the three text edits can be undone from
-// the characters involved; every other change needs a snapshot of the
-// paragraphs first..last as they are when Record is called.
-enum class UndoKind { TextInsertion, TextDeletion, ParagraphInsertion, ObjectDeletion, Snapshot };
+// the characters involved; a visual object's own change (its size, its click
+// areas, its properties) needs a copy of the object shown under
+// `objectNumber` as it is when Record is called; every other change needs a
+// snapshot of the paragraphs first..last.
+enum class UndoKind { TextInsertion, TextDeletion, ParagraphInsertion, ObjectDeletion, Snapshot, VisualObject };
 
 struct UndoStep {
     std::string caption;   // "Text insertion", "Selection deletion", "Apply font style: "...
@@ -24,6 +26,8 @@ struct UndoStep {
     TCaretPos caret;       // caret and anchor before the change
     TCaretPos anchor;
     bool hadSelection = false;
+    int objectNumber = -1;  // VisualObject: the control's number in the page's registry
+    int areaSlot = -1;      // VisualObject on an image: the slot of the selected click area, -1 none
 };
 
 class IUndoRecorder {

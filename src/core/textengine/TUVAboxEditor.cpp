@@ -563,6 +563,7 @@ bool TUVAboxEditor::InsertMarkup(std::string_view markup, std::string_view capti
     opts.messages = m_messages;
     opts.controls = where.controls;
     opts.linkMap = where.linkMap;
+    opts.objectMap = where.objectMap;
     opts.mode = 0;
     ParagraphList inserted = MarkupReader::ReadAll(markup, opts);
     if (inserted.empty())

@@ -39,10 +39,12 @@ inline constexpr std::string_view kClipboardInsertion = "Clipboard insertion";
 
 // Where the objects and local links of inserted markup are found. Without a
 // registry an object tag reads as a plain space; `linkMap` translates local
-// link values (top byte 0x6F) of markup that comes from another text.
+// link values (top byte 0x6F) of markup that comes from another text;
+// `objectMap` translates object numbers (a copied object gets its own control).
 struct MarkupInsertion {
     IControlRegistry* controls = nullptr;
     const RefTranslation* linkMap = nullptr;
+    const RefTranslation* objectMap = nullptr;
 };
 
 class TUVAboxEditor {

@@ -1,9 +1,12 @@
 // BoxTransfer.cpp: clipboard, drags and drops of a text box.
 #include "gui/textengine/BoxTransfer.h"
 
+#include "core/model/ObjectRef.h"
+#include "core/textengine/EmbeddedControl.h"
 #include "core/textengine/MarkupReader.h"
 #include "core/textengine/SelectionStream.h"
 #include "gui/base/ScreenText.h"
+#include "gui/textengine/IBoxObjects.h"
 #include "gui/textengine/TUVAbox.h"
 #include "gui/textengine/TUVAcursor.h"
 
@@ -19,12 +22,18 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace quor {
 
 namespace {
 
 // Marks text dragged from a box; the value names the source box.
 constexpr const char* kBoxDragMime = "application/x-quor-box-text";
+// Names the page whose control registry the object tags of the data count in.
+constexpr const char* kObjectsMime = "application/x-quor-box-objects";
+// An object number no control is registered under: the tag reads as a space.
+constexpr std::int32_t kNoControl = 0xFFFFFF;
 
 QString SelectionMime()
 {
@@ -79,6 +88,23 @@ RefTranslation LocalLinksDropped(std::string_view markup)
     return map;
 }
 
+// The numbers of the object tags ("<$FF" + 6 hex digits + ">") in markup, each once.
+std::vector<std::int32_t> ObjectNumbers(std::string_view markup)
+{
+    std::vector<std::int32_t> numbers;
+    for (std::size_t at = markup.find("<$"); at != std::string_view::npos; at = markup.find("<$", at + 2)) {
+        if (at + 10 >= markup.size() || markup[at + 10] != '>')
+            continue;
+        const std::optional<ObjectRef> value = ParseRefHex(markup.substr(at + 2, 8));
+        if (!value || RefKind(*value) != kLocalObjectKind)
+            continue;
+        const std::int32_t number = RefIndex(*value);
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
 // True when an embedded object stands in the box's selection. Dropped markup
 // brings no objects (no control registry here), so such a selection is
 // copied, never moved: moving it would free the objects.
@@ -115,6 +141,8 @@ QMimeData* BoxTransfer::SelectionMimeData() const
     mime->setData(SelectionMime(),
                   QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size())));
     mime->setText(screen::FromDoc(m_box.Editor().SelectedText()));
+    if (m_box.Objects())
+        mime->setData(kObjectsMime, QByteArray::number(reinterpret_cast<quintptr>(m_box.Objects())));
     return mime;
 }
 
@@ -149,9 +177,10 @@ bool BoxTransfer::Paste()
     return done;
 }
 
-bool BoxTransfer::InsertData(const QMimeData* mime, std::string_view caption, bool localLinksKept)
+bool BoxTransfer::InsertData(const QMimeData* mime, std::string_view caption, bool localLinksKept, bool objectsMoved)
 {
     TUVAboxEditor& editor = m_box.Editor();
+    IBoxObjects* objects = m_box.Objects();
     if (mime->hasFormat(SelectionMime())) {
         const QByteArray bytes = mime->data(SelectionMime());
         const auto stream = SelectionStream::Read(
@@ -162,6 +191,23 @@ bool BoxTransfer::InsertData(const QMimeData* mime, std::string_view caption, bo
             MarkupInsertion where;
             if (!localLinksKept)
                 where.linkMap = &dropped;
+            // Object tags count in the registry of the page the data came
+            // from: only this page's objects can come along.
+            RefTranslation copies;
+            if (objects) {
+                where.controls = objects->Controls();
+                bool ok = false;
+                const auto from = static_cast<quintptr>(mime->data(kObjectsMime).toULongLong(&ok));
+                const bool samePage = ok && from == reinterpret_cast<quintptr>(objects);
+                if (!(samePage && objectsMoved)) {
+                    for (std::int32_t number : ObjectNumbers(stream->markup)) {
+                        const int copy = samePage ? objects->DuplicateObject(static_cast<std::uint32_t>(number)) : -1;
+                        copies.from.push_back(number);
+                        copies.to.push_back(copy >= 0 ? copy : kNoControl);
+                    }
+                    where.objectMap = &copies;
+                }
+            }
             return editor.InsertMarkup(stream->markup, caption, where);
         }
     }
@@ -315,8 +361,9 @@ void BoxTransfer::Drop(QDropEvent* event)
             return;
         move = chosen == moveItem;
     }
-    if (move && SelectionHoldsObject(*source))
-        move = false; // objects are not carried by the markup here: the source keeps them
+    // Objects move only within their page, whose registry numbers them.
+    if (move && SelectionHoldsObject(*source) && (!m_box.Objects() || source->Objects() != m_box.Objects()))
+        move = false;
     int para = target.paragraph;
     int index = target.index;
     if (move) {
@@ -337,7 +384,7 @@ void BoxTransfer::Drop(QDropEvent* event)
     }
     m_box.Editor().SetCaret(para, index);
     // Local links mean the same only within the one text they came from.
-    InsertData(mime, kDropInsertion, source == &m_box);
+    InsertData(mime, kDropInsertion, source == &m_box, move);
     m_box.AfterEdit();
     event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
     event->accept();

@@ -44,7 +44,10 @@ private:
     // Inserts dropped or pasted data at the caret: the private stream keeps
     // the formatting; plain text is typed. `localLinksKept` is false when the
     // data comes from another text, whose local links mean nothing here.
-    bool InsertData(const QMimeData* mime, std::string_view caption, bool localLinksKept);
+    // Objects: `objectsMoved` when the data's objects were just cut from this
+    // page (a move), which then takes their controls back; otherwise objects
+    // of this page are copied and objects of another page are left out.
+    bool InsertData(const QMimeData* mime, std::string_view caption, bool localLinksKept, bool objectsMoved = false);
     void DropFiles(QDropEvent* event);
     void MoveDropCaret(const QPoint& p);
 

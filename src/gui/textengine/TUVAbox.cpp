@@ -9,6 +9,7 @@
 #include "core/textengine/TUVATextAttributes.h"
 #include "gui/textengine/BoxPainter.h"
 #include "gui/textengine/BoxTransfer.h"
+#include "gui/textengine/IBoxObjects.h"
 #include "gui/textengine/QtFontMetrics.h"
 #include "gui/textengine/TUVAcursor.h"
 
@@ -69,10 +70,24 @@ void TUVAbox::SetUndo(IUndoRecorder* undo, IMessages* messages)
         m_editor->SetCaret(caret.paragraph, caret.index);
 }
 
+void TUVAbox::SetObjects(IBoxObjects* objects)
+{
+    m_objects = objects;
+    m_model.SetObjectLayout(objects ? objects->ObjectLayout() : nullptr);
+    m_editor->SetObjectFreed([this](const EmbeddedObject& o) {
+        if (m_objects)
+            m_objects->ObjectFreed(o);
+    });
+}
+
 void TUVAbox::MakeEditor()
 {
     m_mouse.reset();
     m_editor = std::make_unique<TUVAboxEditor>(m_model, m_undo, m_messages);
+    m_editor->SetObjectFreed([this](const EmbeddedObject& o) {
+        if (m_objects)
+            m_objects->ObjectFreed(o);
+    });
     m_mouse = std::make_unique<BoxMouse>(*m_editor);
     m_mouse->SetLinkKinds([this](int link) { return m_host ? m_host->LinkKind(link) : -1; });
 }
@@ -85,7 +100,8 @@ void TUVAbox::LoadText(std::string_view own, const IStyleSource* styles, std::st
     opts.styles = styles;
     opts.metrics = &m_metrics;
     opts.messages = m_messages;
-    opts.mode = 1;
+    opts.controls = m_objects ? m_objects->Controls() : nullptr;
+    opts.mode = 0;   // stored text: a table is followed by its cells' texts
     MarkupCursor cursor{own, 0};
     MarkupReader::BoxText text = MarkupReader::LoadBoxText(header, cursor, footer, this, opts);
     m_model.SetParagraphs(std::move(text.paragraphs), static_cast<int>(text.headerCount),
@@ -258,6 +274,24 @@ void TUVAbox::ScrollCaretIntoView()
     area->ensureVisible(centre.x(), centre.y(), r.width() / 2 + 3, r.height() / 2 + 3);
 }
 
+void TUVAbox::DragSelection()
+{
+    m_transfer->StartDrag();
+}
+
+void TUVAbox::SelectionSetFromOutside()
+{
+    m_mouse->Reset();
+    m_editor->EndRuns();
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    UpdateCaretRect();
+    update();
+    m_editor->NotifySelectionChanged();
+    if (m_host)
+        m_host->CaretMoved(this);
+}
+
 void TUVAbox::CaretTicked()
 {
     if (m_scrollTicks > 0) {
@@ -318,6 +352,11 @@ void TUVAbox::paintEvent(QPaintEvent* event)
         auto* w = dynamic_cast<QWidget*>(obj.control);
         if (!w)
             return false;
+        if (m_objects && !m_objects->ShowsControl(obj)) {
+            if (w->isVisible())
+                w->hide();
+            return true;
+        }
         PlaceControl(*w, r.topLeft(), selected);
         return true;
     };

@@ -26,6 +26,7 @@ class QAbstractScrollArea;
 namespace quor {
 
 class BoxTransfer;
+class IBoxObjects;
 class IStyleSource;
 struct BoxPaintOptions;
 class QtFontMetrics;
@@ -53,6 +54,10 @@ public:
     // The styles the text was last loaded with (boxes made inside this one,
     // such as table cells, read their markup with them); null before loading.
     const IStyleSource* Styles() const { return m_styles; }
+    // The page view whose objects stand in this box's text (null: objects
+    // read as plain spaces). Set before loading text.
+    void SetObjects(IBoxObjects* objects);
+    IBoxObjects* Objects() const { return m_objects; }
 
     // Loads the box's texts from markup and lays it out; the caret goes to the
     // start of the own text (an empty own text gets one empty paragraph).
@@ -110,6 +115,13 @@ public:
 
     // Called by the shared timer through the caret.
     void CaretTicked();
+
+    // Drags the selection out of the box (an object pressed and moved drags
+    // its own character, selected first). Returns when the drag ended.
+    void DragSelection();
+    // After the caret or the selection was set from outside (an object
+    // selecting its character): focus, caret and the selection report follow.
+    void SelectionSetFromOutside();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -171,6 +183,7 @@ private:
     std::unique_ptr<BoxMouse> m_mouse;
     std::unique_ptr<BoxTransfer> m_transfer;
     ITextBoxHost* m_host = nullptr;
+    IBoxObjects* m_objects = nullptr;
     IUndoRecorder* m_undo = nullptr;
     IMessages* m_messages = nullptr;
     const IStyleSource* m_styles = nullptr;

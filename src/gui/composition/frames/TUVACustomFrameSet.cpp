@@ -11,9 +11,12 @@
 #include "core/model/TUVAtesto.h"
 #include "core/model/records/FrameMapRecord.h"
 #include "core/model/records/SpecialLinkRecord.h"
+#include "core/model/pictures/PictureStore.h"
+#include "gui/composition/objects/TZarVisual.h"
 #include "gui/textengine/TUVAbox.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -51,9 +54,22 @@ void TUVACustomFrameSet::SetLinkedUVAset(TUVAset* set)
     DropPages();
     if (m_set)
         m_set->OnDropPages = nullptr;
+    m_pictures.reset();
     m_set = set;
-    if (m_set)
+    if (m_set) {
         m_set->OnDropPages = [this] { DropPages(); };
+        m_pictures = std::make_unique<PictureStore>(*m_set);
+    }
+}
+
+PictureStore* TUVACustomFrameSet::Pictures() const
+{
+    return m_sharedPictures ? m_sharedPictures : m_pictures.get();
+}
+
+void TUVACustomFrameSet::SetSharedPictures(PictureStore* pictures)
+{
+    m_sharedPictures = pictures;
 }
 
 std::vector<TUVAFrame*> TUVACustomFrameSet::ChildFrames() const
@@ -127,6 +143,8 @@ void TUVACustomFrameSet::DropPages()
     m_mainPage = -1;
     m_history.clear();
     m_currentBox = nullptr;
+    m_currentControl = nullptr;
+    m_popupControl = nullptr;
     m_framesChanged = false;
 }
 
@@ -152,6 +170,8 @@ void TUVACustomFrameSet::LeavePage()
     m_root->deleteLater();
     m_root = nullptr;
     m_currentBox = nullptr;
+    m_currentControl = nullptr;
+    m_popupControl = nullptr;
     m_framesChanged = false;
 }
 
@@ -356,9 +376,12 @@ void TUVACustomFrameSet::PostLinkActivation(QWidget* source, int link)
             if (generation != m_generation)
                 return;   // the pages it came from were dropped
             QWidget* s = src.data();
+            // The page view the source stands in (a box, a cell or an object).
             TUVApage* page = nullptr;
-            if (auto* box = qobject_cast<TUVAbox*>(s))
-                page = PageOfBox(box);
+            for (QWidget* w = s; w && !page; w = w->parentWidget())
+                page = qobject_cast<TUVApage*>(w);
+            if (page && !PageViewsContain(page))
+                page = nullptr;
             FollowLink(s ? s : this, link, page);
         },
         Qt::QueuedConnection);
@@ -551,9 +574,88 @@ void TUVACustomFrameSet::PageModifiedChanged(TUVApage* page)
 
 void TUVACustomFrameSet::SelectionChanged(TUVAbox* box)
 {
-    if (box)
+    if (box) {
         m_currentBox = box;
+        m_currentControl = box;
+    }
     emit OnSelectionChange(box);
+}
+
+// ---- the controls of objects ----
+
+bool TUVACustomFrameSet::PageViewsContain(const TUVApage* page) const
+{
+    for (TUVApage* p : PageViews())
+        if (p == page)
+            return true;
+    return false;
+}
+
+void TUVACustomFrameSet::ControlEditStart(QWidget* control)
+{
+    m_currentControl = control;
+    emit OnEditStart(control);
+}
+
+void TUVACustomFrameSet::ControlEditStop(QWidget* control)
+{
+    emit OnEditStop(control);
+}
+
+void TUVACustomFrameSet::ObjectSelected(QWidget* control)
+{
+    if (control)
+        m_currentControl = control;
+    emit OnSelectionChange(control);
+}
+
+void TUVACustomFrameSet::RaiseProperties(QWidget* control)
+{
+    emit OnProperties(control);
+}
+
+void TUVACustomFrameSet::RaiseImageFromClip(QWidget* control)
+{
+    emit OnImageFromClip(control);
+}
+
+QMenu* TUVACustomFrameSet::PopupMenu(FramePopup popup)
+{
+    auto it = m_popups.find(popup);
+    if (it != m_popups.end())
+        return it->second;
+    auto* menu = new QMenu(this);
+    FillPopup(popup, *menu);
+    m_popups[popup] = menu;
+    return menu;
+}
+
+void TUVACustomFrameSet::ShowPopup(FramePopup popup, QWidget* control, const QPoint& globalPos)
+{
+    m_popupControl = control;
+    QMenu* menu = PopupMenu(popup);
+    if (!menu->isEmpty())
+        menu->popup(globalPos);
+}
+
+void TUVACustomFrameSet::FillPopup(FramePopup popup, QMenu& menu)
+{
+    auto visual = [this] { return qobject_cast<TZarVisual*>(m_popupControl.data()); };
+    if (popup == FramePopup::Inactive)
+        return;
+    QAction* properties = menu.addAction(tr("&Properties..."));
+    properties->setObjectName(QStringLiteral("ObjectProperties"));
+    connect(properties, &QAction::triggered, this, [this] {
+        if (m_popupControl)
+            RaiseProperties(m_popupControl);
+    });
+    QAction* copy = menu.addAction(tr("&Copy"));
+    copy->setObjectName(QStringLiteral("ObjectCopy"));
+    connect(copy, &QAction::triggered, this, [visual] {
+        TZarVisual* v = visual();
+        if (v && v->CanCopy() && v->SelectCharacter())
+            v->Box()->CopyToClipboard();
+    });
 }
 
 void TUVACustomFrameSet::CaretMoved(TUVAbox* box)

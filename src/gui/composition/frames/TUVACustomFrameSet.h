@@ -6,6 +6,7 @@
 
 #include "gui/composition/frames/TUVAFramePanel.h"
 #include "core/model/ObjectRef.h"
+#include "gui/composition/frames/FramePopup.h"
 #include "gui/textengine/ITextBoxHost.h"
 
 #include <QPointer>
@@ -13,12 +14,17 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+class QMenu;
+
 namespace quor {
 
+class PictureStore;
 class TUVAFrame;
 class TUVApage;
 class TUVAbox;
@@ -64,6 +70,8 @@ public:
     bool ShowBoundaries = true;
     bool Wrapper = false;
     bool AutoEngQuoteOn = false;
+    // Anchor markers stay visible in read-only mode.
+    bool AnchorPreview = false;
 
     TUVAFrame* RootFrame() const { return m_root; }
     std::vector<TUVApage*> PageViews() const;
@@ -84,7 +92,8 @@ public:
     // Removes the top entry and shows that page when it still exists.
     int HistoryGoBack();
 
-    // Both run after the current input event.
+    // Both run after the current input event. A link value of a control of a
+    // page (a box or an object) belongs to that page's working copy.
     void PostLinkActivation(QWidget* source, int link);
     void PostGoToPage(int page);
 
@@ -106,6 +115,29 @@ public:
     // From frames and page views.
     void FramesChanged();
     void PageModifiedChanged(TUVApage* page);
+
+    // --- the controls of objects ---
+    // The pictures of the linked hypertext (shared with the frame sets of
+    // floating frames inside this one).
+    PictureStore* Pictures() const;
+    void SetSharedPictures(PictureStore* pictures);
+    // The last focused box or object.
+    QWidget* CurrentControl() const { return m_currentControl; }
+    // An object got the focus in edit mode (OnEditStart) or lost it (OnEditStop).
+    void ControlEditStart(QWidget* control);
+    void ControlEditStop(QWidget* control);
+    // An object is the selection now (OnSelectionChange).
+    void ObjectSelected(QWidget* control);
+    // Double click on an object (OnProperties); a bitmap pasted on a picture (OnImageFromClip).
+    void RaiseProperties(QWidget* control);
+    void RaiseImageFromClip(QWidget* control);
+    // The popup menu for `popup` (made on first use with the commands that
+    // act on the control it is shown for); the host may add entries.
+    QMenu* PopupMenu(FramePopup popup);
+    // Shows that menu for `control` at a screen point; the menu's commands act
+    // on that control (PopupControl) until another popup is shown.
+    void ShowPopup(FramePopup popup, QWidget* control, const QPoint& globalPos);
+    QWidget* PopupControl() const { return m_popupControl; }
 
     // ITextBoxHost
     void SelectionChanged(TUVAbox* box) override;
@@ -159,7 +191,15 @@ private:
     void FocusCurrent();
     void StartAutoAdvance(int page);
 
+    void FillPopup(FramePopup popup, QMenu& menu);
+    bool PageViewsContain(const TUVApage* page) const;
+
     TUVAset* m_set = nullptr;
+    std::unique_ptr<PictureStore> m_pictures;
+    PictureStore* m_sharedPictures = nullptr;
+    QPointer<QWidget> m_currentControl;
+    QPointer<QWidget> m_popupControl;
+    std::map<FramePopup, QMenu*> m_popups;
     int m_mainPage = -1;
     TUVAFrame* m_root = nullptr;
     QPointer<TUVAbox> m_currentBox;

@@ -1,26 +1,41 @@
 // TUVApage.h: the view of one page inside a frame: a scroll area holding the
-// page's text box. It opens a working copy of the page (never the page itself),
-// loads the box from the copy's markup, and on StorePage writes the box's text
-// into the copy and stores the copy back at the page's index.
+// page's text box and the controls of the page's objects. It opens a working
+// copy of the page (never the page itself), creates a control for every
+// object of the copy (and of its header and footer) and registers it in its
+// control registry, whose numbers the markup's object tags carry, loads the
+// box from the copy's markup; on StorePage each control stores its changes
+// into its object, the box's text goes into the copy, and the copy is stored
+// back at the page's index.
 #pragma once
 
 #include "core/model/PageWorkingCopy.h"
+#include "core/model/TUVAundoIndiciList.h"
 #include "core/model/styles/DocumentStyleSource.h"
+#include "core/textengine/EmbeddedControl.h"
+#include "core/textengine/IObjectLayout.h"
 #include "core/textengine/IUndoRecorder.h"
+#include "gui/textengine/IBoxObjects.h"
 
 #include <QScrollArea>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace quor {
 
+class IPageObjectControl;
 class TUVACustomFrameSet;
 class TUVAbox;
 class TUVAset;
 class TUVAoggetto;
 
-class TUVApage : public QScrollArea, private IUndoRecorder {
+class TUVApage : public QScrollArea,
+                 private IUndoRecorder,
+                 private IControlRegistry,
+                 private IObjectLayout,
+                 private IBoxObjects {
     Q_OBJECT
 public:
     TUVApage(TUVACustomFrameSet* frameSet, QWidget* parent = nullptr);
@@ -30,11 +45,13 @@ public:
     // index opens a new, empty page. A copy already open is stored or dropped
     // by the caller first (an open copy is discarded here).
     void OpenPage(int index);
-    // Writes the box's text into the working copy and stores it back; does
-    // nothing when nothing is open. A page whose slot was taken meanwhile is
-    // stored as a new page, so the edits are never lost.
+    // Has every control store its changes into its object, writes the box's
+    // text into the working copy and stores it back; does nothing when
+    // nothing is open. A page whose slot was taken meanwhile is stored as a
+    // new page, so the edits are never lost. The box and the controls are
+    // then dropped: the objects belong to the document now.
     PageWorkingCopy::StoreResult StorePage();
-    // Drops the working copy without storing.
+    // Drops the working copy, the box and the controls without storing.
     void DiscardPage();
 
     bool IsOpen() const { return m_copy && m_copy->IsOpen(); }
@@ -45,12 +62,10 @@ public:
     void SetModified(bool on) { m_modified = on; }
     // The page's title (its description).
     std::string Description() const;
-    // The page holds objects the text box cannot show yet: it is shown read-only
-    // so that storing can never drop them.
-    bool HasUnshownObjects() const { return m_unshownObjects; }
 
     TUVAbox* Box() const { return m_box; }
     TUVACustomFrameSet* FrameSet() const { return m_frameSet; }
+    TUVAset* FrameSetDocument() const { return m_set; }
     PageWorkingCopy* WorkingCopy() const { return m_copy.get(); }
 
     void SetReadOnly(bool on);
@@ -60,22 +75,59 @@ public:
     // the working copy (0x6F...), a page (0x00...), an attached file (0x03...).
     TUVAoggetto* LinkObject(int link) const;
 
+    // --- the controls of the page's objects ---
+    TUVAundoIndiciList& Registry() { return m_registry; }
+    // The control registered under `number`, or null.
+    IPageObjectControl* Control(int number) const;
+    // Every control of an object standing in the page's own text, header and
+    // footer and in table cells, in text order.
+    std::vector<IPageObjectControl*> ControlsInTextOrder() const;
+    // Creates the control of `object` (owned by the working copy under the
+    // number returned) in `parent` and registers it; -1 when it has none.
+    int ShowObject(std::unique_ptr<TUVAoggetto> object, TUVAbox& parent);
+    // A control being freed gives its number back.
+    void ReleaseControl(IPageObjectControl* control);
+    // The undo gateway of the page's objects: records the step (made by the
+    // control, see TZarVisual::MakeUndoRecord) and marks the page modified.
+    void RecordObjectStep(const UndoStep& step, const TUVAbox* box);
+    // Height of the visible part (sizes of objects in percent of it).
+    int ClientHeight() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // IUndoRecorder
     void Record(const UndoStep& step, const TUVAboxModel& box) override;
+    // IControlRegistry
+    IEmbeddedControl* FindControl(std::uint32_t number) override;
+    // IObjectLayout
+    ObjectMeasure FitObject(const EmbeddedObject& object, int availableWidth) override;
+    // IBoxObjects
+    IControlRegistry* Controls() override { return this; }
+    IObjectLayout* ObjectLayout() override { return this; }
+    bool ShowsControl(const EmbeddedObject& object) const override;
+    void ObjectFreed(const EmbeddedObject& object) override;
+    int DuplicateObject(std::uint32_t number) override;
+
     void ApplyPageLook();
     void FitBox();
+    // Controls forget the page and their objects; the registry empties.
+    void DetachControls();
+    // Frees the controls whose characters were deleted and not taken back.
+    void FreeReleasedControls();
+    void ApplyModes();
 
     TUVACustomFrameSet* m_frameSet;
     TUVAset* m_set = nullptr;
     std::unique_ptr<PageWorkingCopy> m_copy;
     std::unique_ptr<DocumentStyleSource> m_styles;
     TUVAbox* m_box = nullptr;
+    TUVAundoIndiciList m_registry;
+    std::set<int> m_released;   // numbers whose characters were deleted in this event
+    bool m_freeQueued = false;
     bool m_modified = false;
     bool m_readOnly = false;
-    bool m_unshownObjects = false;
     int m_storedIndex = -1;   // where the last store put the page
 };
 

@@ -246,21 +246,60 @@ TEST_F(FrameSetTest, LinksFollowedInPreviewPushTheHistory)
     EXPECT_EQ(set->HistoryGoBack(), 0);   // an empty history keeps the page
 }
 
-TEST_F(FrameSetTest, PagesWithObjectsTheBoxCannotShowStayReadOnlyAndKeepThem)
+TEST_F(FrameSetTest, PagesWithObjectsOpenEditableAndStoreTheirObjectsBack)
 {
     auto placement = TUVAoggetto::CreateCleared(&doc, immagineNew);
     placement->MarkInUse();
+    placement->SetI16(19, 40);
+    placement->SetI16(21, 30);
     TUVAoggetto* placed = doc.Register(std::move(placement));
     const std::string text = "<Z S0 >Picture: " + RefTag(placed->GetRef()) + "<Z S0 >after";
     doc.GetPage(1)->SetText(text);
     set->SetMainPageNumber(1);
     TUVApage* view = set->CurrentPageView();
     ASSERT_TRUE(view);
-    EXPECT_TRUE(view->HasUnshownObjects());
-    EXPECT_TRUE(view->Box()->ReadOnly());
-    view->SetModified(true);   // even a store forced by another change keeps the object
+    TUVAbox* box = view->Box();
+    EXPECT_FALSE(box->ReadOnly());
+    // The object stands in the text as one character with a control of its own.
+    const EmbeddedObject* object = box->Model().At(0).ObjectAt(9);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->control, nullptr);
+    EXPECT_EQ(box->Model().At(0).Records()[9].width, object->control->Width());
+    Type(box, QStringLiteral("New "));
     set->SetMainPageNumber(0);
-    EXPECT_NE(PageText(1).find("<$10"), std::string::npos);
+
+    const std::string stored = PageText(1);
+    EXPECT_EQ(stored.rfind("<Z S0 >New Picture: <$10", 0), 0u) << stored;
+    const auto tag = stored.find("<$10");
+    const auto ref = ParseRefHex(std::string_view(stored).substr(tag + 2, 8));
+    ASSERT_TRUE(ref);
+    const TUVAoggetto* kept = doc.GetObjectByRef(*ref);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->IsDeleted());
+    EXPECT_EQ(kept->I16(19), 40);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(FrameSetTest, ATableKeepsItsCellTextsWhenThePageAroundItIsEdited)
+{
+    auto table = TUVAoggetto::CreateCleared(&doc, tabellaHtml);
+    table->MarkInUse();
+    table->SetU8(93, 2);   // rows
+    table->SetU8(94, 1);   // columns
+    TUVAoggetto* placed = doc.Register(std::move(table));
+    doc.GetPage(1)->SetText("<Z S0 >Before<Z S0 >" + RefTag(placed->GetRef()) + "<Z S1 >first cell<T><Z S1 >second<T>" +
+                            "<Z S0 >after");
+    set->SetMainPageNumber(1);
+    TUVAbox* box = set->CurrentBox();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->ReadOnly());
+    ASSERT_EQ(box->Model().Count(), 3);
+    EXPECT_EQ(box->Model().At(2).Text(), "after");
+    Type(box, QStringLiteral("Text "));
+    set->SetMainPageNumber(0);
+    const std::string stored = PageText(1);
+    EXPECT_NE(stored.find("<Z S0 >Text Before<Z S0 ><$08"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("first cell<T><Z S1 >second<T><Z S0 >after"), std::string::npos) << stored;
 }
 
 } // namespace
