@@ -8,9 +8,11 @@
 #include "core/textengine/BoxNavigation.h"
 #include "core/textengine/MarkupReader.h"
 #include "core/textengine/MarkupWriter.h"
+#include "gui/composition/frames/TUVApage.h"
 #include "gui/composition/objects/TZarTableCell.h"
 #include "gui/composition/objects/TZarTableCellHost.h"
 #include "gui/composition/objects/TZarTableHeader.h"
+#include "gui/textengine/IBoxObjects.h"
 #include "gui/textengine/BoxPainter.h"
 #include "gui/textengine/QtFontMetrics.h"
 #include "gui/textengine/WinColour.h"
@@ -56,7 +58,7 @@ void PutCaret(TUVAbox& box, int para, int index)
 } // namespace
 
 TZarTable::TZarTable(TUVAoggetto& table, QWidget* parent, const QtFontMetrics* metrics)
-    : TUVAbox(parent, metrics), m_object(table), m_cellHost(std::make_unique<TZarTableCellHost>(*this))
+    : TUVAbox(parent, metrics), m_object(&table), m_cellHost(std::make_unique<TZarTableCellHost>(*this))
 {
     setObjectName(QStringLiteral("Table"));
     // The cells take the focus; the table itself is clicked and resized only.
@@ -78,7 +80,11 @@ TZarTable::TZarTable(TUVAoggetto& table, QWidget* parent, const QtFontMetrics* m
     }
 }
 
-TZarTable::~TZarTable() = default;
+TZarTable::~TZarTable()
+{
+    if (m_page)
+        m_page->ReleaseControl(this);
+}
 
 TZarTable* CreateTableVisual(TUVAoggetto& table, TUVAbox& parent)
 {
@@ -107,6 +113,45 @@ TZarTableCell* TZarTable::Neighbour(const TZarTableCell& cell, int direction) co
 }
 
 // ---- the page around the table ----
+
+void TZarTable::AttachPage(TUVApage* page)
+{
+    m_page = page;
+    if (!page)
+        return;
+    SetRegistry(&page->Registry());
+    ObjectFreed = [this](const EmbeddedObject& o) {
+        TUVAbox* box = ParentBox();
+        if (m_page && box && box->Objects())
+            box->Objects()->ObjectFreed(o);
+    };
+}
+
+void TZarTable::SetModes(bool readOnly, bool inactive)
+{
+    SetReadOnly(readOnly);
+    SetInactive(inactive);
+}
+
+void TZarTable::StoreObject()
+{
+    StoreSpec();
+}
+
+void TZarTable::Detach()
+{
+    // The cells give their numbers back (a table whose character was deleted
+    // goes while the page stays); nothing of the page is touched afterwards.
+    if (m_registry)
+        for (auto& row : m_cells)
+            for (TZarTableCell* cell : row)
+                if (m_registry->Get(cell->RegistryNumber()) == cell)
+                    m_registry->Remove(cell->RegistryNumber());
+    m_page = nullptr;
+    m_object = nullptr;
+    m_registry = nullptr;
+    ObjectFreed = nullptr;
+}
 
 void TZarTable::SetRegistry(TUVAundoIndiciList* registry)
 {
@@ -212,7 +257,8 @@ void TZarTable::ApplyBackgrounds()
 
 void TZarTable::StoreSpec()
 {
-    m_spec.ToRecord(m_object);
+    if (m_object)
+        m_spec.ToRecord(*m_object);
 }
 
 void TZarTable::TakeReadTexts()
@@ -627,7 +673,8 @@ bool TZarTable::AddColumns(int pos, int count)
             row.insert(row.begin() + pos + k, MakeCell(true));
     RenumberCells();
     StoreSpec();
-    m_backgrounds.ToObject(m_object);
+    if (m_object)
+        m_backgrounds.ToObject(*m_object);
     ApplyBackgrounds();
     m_dirty = true;
     LayOutAt(m_tableWidth);
@@ -655,7 +702,8 @@ bool TZarTable::AddRows(int pos, int count)
     }
     RenumberCells();
     StoreSpec();
-    m_backgrounds.ToObject(m_object);
+    if (m_object)
+        m_backgrounds.ToObject(*m_object);
     ApplyBackgrounds();
     m_dirty = true;
     LayOutAt(m_tableWidth);
@@ -727,7 +775,8 @@ void TZarTable::DoDelete(bool columns, int first, int last)
     }
     RenumberCells();
     StoreSpec();
-    m_backgrounds.ToObject(m_object);
+    if (m_object)
+        m_backgrounds.ToObject(*m_object);
     m_dirty = true;
     LayOutAt(m_tableWidth);
     RelayoutParagraph();

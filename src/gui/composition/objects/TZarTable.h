@@ -17,6 +17,7 @@
 #include "core/model/TUVAundoIndiciList.h"
 #include "core/textengine/EmbeddedControl.h"
 #include "core/textengine/IObjectLayout.h"
+#include "gui/composition/objects/IPageObjectControl.h"
 #include "gui/textengine/TUVAbox.h"
 
 #include <QPixmap>
@@ -34,6 +35,7 @@ class TUVAoggetto;
 class TZarTableCell;
 class TZarTableCellHost;
 class TZarTableHeader;
+class TUVApage;
 
 // Undo captions of table edits.
 inline constexpr std::string_view kAddColsCaption = "Add cols";
@@ -45,7 +47,7 @@ inline constexpr std::string_view kTableResizeCaption = "Table resize";
 // Markup of a new cell: one empty paragraph of style 1.
 inline constexpr std::string_view kNewCellMarkup = "<Z S1 >";
 
-class TZarTable : public TUVAbox, public IEmbeddedControl, public IRegistryEntry {
+class TZarTable : public TUVAbox, public IPageObjectControl {
     Q_OBJECT
 public:
     // Shows `table` (kind 8), which outlives the control (the page's working
@@ -54,7 +56,6 @@ public:
     explicit TZarTable(TUVAoggetto& table, QWidget* parent = nullptr, const QtFontMetrics* metrics = nullptr);
     ~TZarTable() override;
 
-    TUVAoggetto& Object() const { return m_object; }
     const TableSpec& Spec() const { return m_spec; }
     const TableGeometry& Geometry() const { return m_geometry; }
     int Rows() const { return static_cast<int>(m_cells.size()); }
@@ -69,7 +70,6 @@ public:
     // The page's control registry: the cells are registered in it (and
     // released when they go). May be null (nothing registered).
     void SetRegistry(TUVAundoIndiciList* registry);
-    void SetRegistryNumber(int number) { m_number = number; }
     // Where the cells' objects are measured, their undo steps recorded and
     // their messages shown, and the styles new cells read their markup with.
     void SetCellContext(IObjectLayout* objects, const IStyleSource* styles);
@@ -151,6 +151,23 @@ public:
     // cells is being edited; the header shows with them.
     void SetSelected(bool on) override;
 
+    // The page view showing the table: the cells are registered in its
+    // registry, objects of deleted cells are freed through it, and the table
+    // gives its number back when it goes. Null for a table outside a page.
+    void AttachPage(TUVApage* page);
+
+    // IPageObjectControl
+    QWidget* Widget() override { return this; }
+    // The table object; null once detached from its page.
+    TUVAoggetto* Object() const override { return m_object; }
+    void SetRegistryNumber(int number) override { m_number = number; }
+    ObjectMeasure Fit(int availableWidth) override { return FitToLine(availableWidth); }
+    bool HiddenInMode() const override { return false; }
+    void SetModes(bool readOnly, bool inactive) override;
+    // The record and the cell backgrounds follow every edit at once.
+    void StoreObject() override;
+    void Detach() override;
+
     // IEmbeddedControl
     std::uint32_t RegistryNumber() const override { return static_cast<std::uint32_t>(m_number); }
     int ObjectKind() const override { return kObjectKindTable; }
@@ -195,7 +212,8 @@ private:
     int ParagraphIndex() const;
     TUVAbox* ParentBox() const;
 
-    TUVAoggetto& m_object;
+    TUVAoggetto* m_object;
+    TUVApage* m_page = nullptr;
     TableSpec m_spec;
     CellBackgrounds m_backgrounds;
     std::vector<std::vector<TZarTableCell*>> m_cells; // rows of cells, left to right
