@@ -784,6 +784,30 @@ void TZarTable::DoDelete(bool columns, int first, int last)
         FocusCell(*cell, false);
 }
 
+bool TZarTable::AddColumnAtCaret()
+{
+    const TZarTableCell* cell = CurrentCell();
+    return cell && AddColumns(cell->Column(), 1);
+}
+
+bool TZarTable::AddRowAtCaret()
+{
+    const TZarTableCell* cell = CurrentCell();
+    return cell && AddRows(cell->Row(), 1);
+}
+
+bool TZarTable::DeleteColumnAtCaret()
+{
+    const TZarTableCell* cell = CurrentCell();
+    return cell && DeleteColumns(cell->Column(), cell->Column());
+}
+
+bool TZarTable::DeleteRowAtCaret()
+{
+    const TZarTableCell* cell = CurrentCell();
+    return cell && DeleteRows(cell->Row(), cell->Row());
+}
+
 TZarTableCell* TZarTable::CurrentCell() const
 {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())

@@ -106,6 +106,13 @@ public:
     bool AddRows(int pos, int count);
     bool DeleteColumns(int first, int last);
     bool DeleteRows(int first, int last);
+    // The main window's commands on the cell holding the caret: a column (row)
+    // is added before the cell's column (row), or the cell's column (row) is
+    // deleted. False when no cell of this table is current or the edit is refused.
+    bool AddColumnAtCaret();
+    bool AddRowAtCaret();
+    bool DeleteColumnAtCaret();
+    bool DeleteRowAtCaret();
     // The cell holding the focus (or the caret's box) among this table's, else null.
     TZarTableCell* CurrentCell() const;
     // The cell `box` is, or the innermost cell it lies in; null outside tables.

@@ -15,6 +15,8 @@
 #include "gui/base/ScreenText.h"
 #include "gui/composition/frames/TInsiemeCornici.h"
 #include "gui/composition/frames/TUVApage.h"
+#include "gui/composition/objects/TZarTable.h"
+#include "gui/composition/objects/TZarTableCell.h"
 #include "gui/conversion/TFexp.h"
 #include "gui/network/TFftp.h"
 #include "gui/shell/AppSettings.h"
@@ -1043,6 +1045,42 @@ void TMainForm::SelectAll()
         box->update();
         AfterFormatting();
     }
+}
+
+namespace {
+
+// The table whose cell is being edited (the cell keeps the focus while a
+// toolbar button is clicked), or null.
+TZarTable* TableAtCaret()
+{
+    TZarTableCell* cell = TZarTable::CellOf(QApplication::focusWidget());
+    return cell ? &cell->Table() : nullptr;
+}
+
+} // namespace
+
+void TMainForm::AddTableColumn()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->AddColumnAtCaret();
+}
+
+void TMainForm::AddTableRow()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->AddRowAtCaret();
+}
+
+void TMainForm::DeleteTableColumn()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->DeleteColumnAtCaret();
+}
+
+void TMainForm::DeleteTableRow()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->DeleteRowAtCaret();
 }
 
 void TMainForm::ApplyFormat(const FormatCommand& command, bool checked)
