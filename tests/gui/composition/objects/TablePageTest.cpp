@@ -10,15 +10,19 @@
 #include "gui/composition/frames/TInsiemeCornici.h"
 #include "gui/composition/frames/TUVApage.h"
 #include "gui/composition/objects/TZarTable.h"
+#include "gui/composition/TDragBorderGroup.h"
 #include "gui/composition/objects/TZarTableCell.h"
+#include "gui/composition/objects/TZarTableHeader.h"
 #include "gui/textengine/TUVAbox.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -89,6 +93,9 @@ protected:
         set->SetLinkedUVAset(&doc);
         set->SaveOnExit = true;
         set->show();
+        // Cells take the focus only in the active window (on a real display too).
+        QApplication::setActiveWindow(set.get());
+        (void)QTest::qWaitForWindowActive(set.get(), 2000);
         dir = std::filesystem::temp_directory_path() / ("quor_table_page_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -158,6 +165,45 @@ TEST_F(TablePageTest, TypedTextAndAnAddedColumnAreSavedAndReadBack)
     EXPECT_NE(dump.find("\"rows\":3,\"columns\":4"), std::string::npos) << dump;
     EXPECT_NE(dump.find("<Z S1 >typed b2<T>"), std::string::npos) << dump;
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// What the author sees: in edit mode the table's lines, and, while one of its
+// cells is edited, its handles and column header; in preview the same table
+// without them and with no caret. QUOR_SCREENSHOT_DIR keeps the pictures
+// (run under a real display to look at them).
+TEST_F(TablePageTest, EditModeShowsHandlesAndHeaderPreviewNeither)
+{
+    set->SetMainPageNumber(1);
+    TUVAbox* box = set->CurrentBox();
+    ASSERT_TRUE(box);
+    auto* table = dynamic_cast<TZarTable*>(box->Model().At(1).ObjectAt(0)->control);
+    ASSERT_TRUE(table);
+    QApplication::processEvents();
+    table->FocusCell(*table->Cell(0, 0), true);
+    QApplication::processEvents();
+    ASSERT_TRUE(table->Header());
+    EXPECT_TRUE(table->Header()->isVisible());
+    EXPECT_TRUE(table->Borders()->HandlesVisible());
+    const QImage edit = set->grab().toImage();
+    // The table's raised outline (border 0: the dotted edit outline) is drawn
+    // where the table stands, so the page shows something at its top edge.
+    const QPoint topLeft = table->mapTo(set.get(), QPoint(0, 0));
+    bool drawn = false;
+    for (int x = 2; x < table->width() - 2 && !drawn; ++x)
+        drawn = edit.pixel(topLeft + QPoint(x, 0)) != edit.pixel(topLeft + QPoint(x, 4));
+    EXPECT_TRUE(drawn) << "no outline along the table's top edge";
+
+    set->SetReadOnly(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(table->ReadOnly());
+    EXPECT_TRUE(table->Cell(1, 1)->ReadOnly());
+    EXPECT_FALSE(table->Header() && table->Header()->isVisible());
+    EXPECT_FALSE(table->Borders()->HandlesVisible());
+    const QImage preview = set->grab().toImage();
+    if (const char* dir = std::getenv("QUOR_SCREENSHOT_DIR")) {
+        edit.save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-edit.png"));
+        preview.save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-preview.png"));
+    }
 }
 
 } // namespace
