@@ -69,7 +69,8 @@ protected:
             page->SetText("<Z S0 >Page " + std::to_string(i));
             doc.Register(std::move(page));
         }
-        // A 3 x 3 table at the whole line's width, columns of 20, 30 and 50 percent.
+        // A 3 x 3 table at the whole line's width, columns of 20, 30 and 50 percent,
+        // a border of 2.
         auto table = TUVAoggetto::CreateCleared(&doc, tabellaHtml);
         table->MarkInUse();
         table->SetU8(Rec::kRows, 3);
@@ -81,6 +82,9 @@ protected:
         }
         table->SetU8(Rec::kWidthMode, 1);
         table->SetU8(Rec::kPercent, 100);
+        table->SetU8(Rec::kBorder, 2);
+        table->SetU8(Rec::kSpacing, 2);
+        table->SetU8(Rec::kPadding, 3);
         TUVAoggetto* placed = doc.Register(std::move(table));
         std::string cells;
         for (const char* t : {"a1", "a2", "a3", "b1", "b2", "b3", "c1", "c2", "c3"})
@@ -185,8 +189,7 @@ TEST_F(TablePageTest, EditModeShowsHandlesAndHeaderPreviewNeither)
     EXPECT_TRUE(table->Header()->isVisible());
     EXPECT_TRUE(table->Borders()->HandlesVisible());
     const QImage edit = set->grab().toImage();
-    // The table's raised outline (border 0: the dotted edit outline) is drawn
-    // where the table stands, so the page shows something at its top edge.
+    // The table's raised outline is drawn along its top edge.
     const QPoint topLeft = table->mapTo(set.get(), QPoint(0, 0));
     bool drawn = false;
     for (int x = 2; x < table->width() - 2 && !drawn; ++x)
