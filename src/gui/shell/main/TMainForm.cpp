@@ -260,7 +260,8 @@ void TMainForm::BuildToolbars()
                 m_pageNumber->setStyleSheet(red ? QStringLiteral("QSpinBox { color: red; }") : QString());
             });
             m_editToolbars.push_back(bar);
-        } else if (name == QLatin1String("ToolbarFormato") || name == QLatin1String("ToolbarParag")) {
+        } else if (name == QLatin1String("ToolbarFormato") || name == QLatin1String("ToolbarParag") ||
+                   name == QLatin1String("ToolbarTable")) {
             m_editToolbars.push_back(bar);
         }
         if (name == QLatin1String("ToolbarParag") || name == QLatin1String("ToolbarEdit"))
@@ -1159,8 +1160,14 @@ void TMainForm::LoadFrameLayout()
 
 void TMainForm::Refocus()
 {
-    if (TUVAbox* box = ActiveBox(); box && box->isVisible())
-        box->setFocus();
+    TUVAbox* box = ActiveBox();
+    if (!box || !box->isVisible())
+        return;
+    // A box inside the current one (a table cell being edited) keeps the keyboard.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && box->isAncestorOf(focus))
+        return;
+    box->setFocus();
 }
 
 void TMainForm::ShowAbout()
