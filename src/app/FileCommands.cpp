@@ -4,6 +4,7 @@
 #include "JsonWriter.h"
 
 #include "core/base/Cp1252.h"
+#include "core/composition/objects/ClickAreas.h"
 #include "core/model/file/BackingFile.h"
 #include "core/model/HeaderLayout.h"
 #include "core/model/PageTextUpgrade.h"
@@ -113,6 +114,32 @@ void DumpKinds(JsonWriter& json, const std::string& file)
     json.EndArray();
 }
 
+// A picture placement: its shown size and its click areas, back to front.
+void DumpPlacement(JsonWriter& json, const TUVAoggetto& placement)
+{
+    json.Key("shownWidth");
+    json.Int(placement.I16(19));
+    json.Key("shownHeight");
+    json.Int(placement.I16(21));
+    json.Key("areas");
+    json.BeginArray();
+    for (const ClickArea& a : ReadClickAreas(placement)) {
+        json.BeginObject();
+        json.Key("link");
+        json.Int(a.link);
+        json.Key("left");
+        json.Int(a.left);
+        json.Key("top");
+        json.Int(a.top);
+        json.Key("width");
+        json.Int(a.width);
+        json.Key("height");
+        json.Int(a.height);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 void DumpObject(JsonWriter& json, TUVAoggetto& obj)
 {
     json.BeginObject();
@@ -148,6 +175,8 @@ void DumpObject(JsonWriter& json, TUVAoggetto& obj)
         json.Key("text");
         json.String(Cp1252ToUtf8(text));
     }
+    if (obj.Kind() == immagineNew)
+        DumpPlacement(json, obj);
     json.EndObject();
 }
 

@@ -1,5 +1,8 @@
 // The quor program's file commands: new, dump, resave.
 #include "core/base/ByteWriter.h"
+#include "core/composition/objects/ClickAreas.h"
+#include "core/model/ObjectKind.h"
+#include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
 
 #include <algorithm>
@@ -453,3 +456,27 @@ TEST_F(FileCommands, VersionNamesTheProgram)
 }
 
 } // namespace
+
+// A picture placement shows its shown size and its click areas, back to front.
+TEST_F(FileCommands, DumpShowsAPicturesSizeAndClickAreas)
+{
+    quor::TUVAset doc;
+    doc.NewDocument();
+    auto placement = quor::TUVAoggetto::CreateCleared(&doc, quor::immagineNew);
+    placement->MarkInUse();
+    placement->SetI16(19, 80);
+    placement->SetI16(21, 40);
+    const std::vector<quor::ClickArea> areas = {{0, 0, 0, 20, 20}, {1, 40, 8, 32, 24}};
+    ASSERT_TRUE(quor::WriteClickAreas(*placement, areas));
+    doc.Register(std::move(placement));
+    doc.SetModified(true);
+    ASSERT_TRUE(doc.SaveToFile((m_dir / "map.uva").string()));
+
+    const RunResult r = Quor("dump " + P("map.uva"), m_dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"shownWidth\":80,\"shownHeight\":40,\"areas\":["
+                         "{\"link\":0,\"left\":0,\"top\":0,\"width\":20,\"height\":20},"
+                         "{\"link\":1,\"left\":40,\"top\":8,\"width\":32,\"height\":24}]"),
+              std::string::npos)
+        << r.out;
+}

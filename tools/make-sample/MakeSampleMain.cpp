@@ -1,11 +1,15 @@
 // MakeSampleMain.cpp: builds the sample hypertext shown by ./run.sh: a cover
 // page linking to the others, a page of formatted text, a page with a picture
-// drawn here, a page of links and a page with a table, all linked back to the
-// cover.
+// drawn here (two click areas on it) and a small form, a page of links and a
+// page with a table, all linked back to the cover.
 //
 // Usage: quor_make_sample OUT.uva
 #include "core/composition/tables/CellBackgrounds.h"
 #include "core/model/HeaderLayout.h"
+#include "core/composition/objects/ClickAreas.h"
+#include "core/model/records/ButtonRecord.h"
+#include "core/model/records/FormInputRecord.h"
+#include "core/model/records/FormStartRecord.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace quor;
 
@@ -97,6 +102,44 @@ bool WritePicture(const std::filesystem::path& file)
     return static_cast<bool>(f);
 }
 
+// One form object of `kind`, registered; its tag for the page text.
+std::string FormObject(TUVAset& doc, int kind, int subKind, const std::string& name, const std::string& value)
+{
+    using In = records::FormInputRecord;
+    using Bt = records::ButtonRecord;
+    auto o = TUVAoggetto::CreateCleared(&doc, kind);
+    o->MarkInUse();
+    o->SetSubKind(subKind);
+    if (kind == inputStat) {
+        o->SetCounted(In::kName, In::kNameCap, name);
+        o->SetCounted(In::kValue, In::kValueCap, value);
+        o->SetU8(In::kWidth, 20);
+        for (std::size_t off : {In::kColumns, In::kRows, In::kShowValue, In::kChecked, In::kMultiple})
+            o->SetU8(off, 0);
+    } else if (kind == bottoneCGI) {
+        o->SetCounted(Bt::kName, Bt::kNameCap, name);
+        o->SetCounted(Bt::kCaption, Bt::kCaptionCap, value);
+        o->SetI32(Bt::kImage, -1);
+        o->SetI32(Bt::kLink, -1);
+    } else if (kind == inizioForm) {
+        o->SetCounted(records::FormStartRecord::kAction, records::FormStartRecord::kActionCap, value);
+    }
+    TUVAoggetto* placed = doc.Register(std::move(o));
+    return placed ? RefTag(placed->GetRef()) : std::string();
+}
+
+// A small form: a name field, a check box, two radio buttons, send and reset.
+std::string SampleForm(TUVAset& doc)
+{
+    return Para("A form: " + FormObject(doc, inizioForm, records::FormStartRecord::kPost, "", "/cgi-bin/sample")) +
+           Para("Name " + FormObject(doc, inputStat, 1, "name", "")) +
+           Para(FormObject(doc, inputStat, 7, "news", "yes") + kPlain + " Send me the news") +
+           Para(FormObject(doc, inputStat, 6, "size", "small") + kPlain + " small  " +
+                FormObject(doc, inputStat, 6, "size", "large") + kPlain + " large") +
+           Para(FormObject(doc, bottoneCGI, records::ButtonRecord::kSubmit, "send", "Send") + kPlain + " " +
+                FormObject(doc, bottoneCGI, records::ButtonRecord::kReset, "clear", "Clear"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,8 +196,12 @@ int main(int argc, char** argv)
     if (WritePicture(gif)) {
         PictureStore store(doc);
         if (TUVAoggetto* image = store.AddPicture(gif.string())) {
-            if (TUVAoggetto* placed = doc.Register(store.AddImmagineNew(image)))
+            if (TUVAoggetto* placed = doc.Register(store.AddImmagineNew(image))) {
+                // The sun leads to the formatted text, the hills to the links.
+                const std::vector<ClickArea> areas = {{text, 8, 62, 144, 34}, {links, 100, 8, 40, 40}};
+                WriteClickAreas(*placed, areas);
                 pictureTag = RefTag(placed->GetRef());
+            }
         }
         std::filesystem::remove(gif);
     }
@@ -165,7 +212,9 @@ int main(int argc, char** argv)
     SetPage(doc, picture,
             Heading("A picture") +
             "<Z S0 A2 >" + pictureTag +
-            Para("Pictures, attached files and every page live in the one hypertext file.") +
+            Para("Pictures, attached files and every page live in the one hypertext file. In preview, "
+                 "click the sun or the hills.") +
+            SampleForm(doc) +
             Para("Back to the " + Link(cover, "cover page") + kPlain + "."));
 
     TUVAoggetto* web = doc.Register(links::NewInternetLink(doc, "http://example.org/"));

@@ -375,8 +375,10 @@ void TUVAbox::PlaceControl(QWidget& control, const QPoint& at, bool selected)
         control.move(at);
     if (!control.isVisible())
         control.show();
+    // An object is selected while its character is, or while it has the
+    // focus (clicked, or tabbed to).
     if (auto* drag = dynamic_cast<TDragCustomControl*>(&control))
-        drag->SetSelected(selected);
+        drag->SetSelected(selected || drag->hasFocus());
 }
 
 // ---- keyboard ----

@@ -41,7 +41,7 @@ TUVACustomFrameSet::TUVACustomFrameSet(QWidget* parent) : TUVAFramePanel(parent)
 
 TUVACustomFrameSet::~TUVACustomFrameSet()
 {
-    if (m_set && m_set->OnDropPages)
+    if (m_set && m_set->OnDropPages && !m_nested)
         m_set->OnDropPages = nullptr;
     if (m_root) {
         for (TUVApage* p : PageViews())
@@ -52,12 +52,13 @@ TUVACustomFrameSet::~TUVACustomFrameSet()
 void TUVACustomFrameSet::SetLinkedUVAset(TUVAset* set)
 {
     DropPages();
-    if (m_set)
+    if (m_set && !m_nested)
         m_set->OnDropPages = nullptr;
     m_pictures.reset();
     m_set = set;
     if (m_set) {
-        m_set->OnDropPages = [this] { DropPages(); };
+        if (!m_nested)
+            m_set->OnDropPages = [this] { DropPages(); };
         m_pictures = std::make_unique<PictureStore>(*m_set);
     }
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -50,6 +51,11 @@ public:
     // The hypertext shown; setting it shows no page.
     TUVAset* LinkedUVAset() const { return m_set; }
     void SetLinkedUVAset(TUVAset* set);
+    // A frame set inside a page (a floating frame): the hypertext does not
+    // call it when it drops its pages (the frame set around it does). Set
+    // before linking.
+    void SetNested(bool on) { m_nested = on; }
+    bool Nested() const { return m_nested; }
 
     // The master page. -1 shows nothing. A number that names no page shows
     // nothing either and is reported by OnUnknownPage: the page editor never
@@ -72,6 +78,8 @@ public:
     bool AutoEngQuoteOn = false;
     // Anchor markers stay visible in read-only mode.
     bool AnchorPreview = false;
+    // The hint of parameter markers (OnGetHint); unset: their description.
+    std::function<QString(TUVAoggetto&)> OnGetHint;
 
     TUVAFrame* RootFrame() const { return m_root; }
     std::vector<TUVApage*> PageViews() const;
@@ -195,6 +203,7 @@ private:
     bool PageViewsContain(const TUVApage* page) const;
 
     TUVAset* m_set = nullptr;
+    bool m_nested = false;
     std::unique_ptr<PictureStore> m_pictures;
     PictureStore* m_sharedPictures = nullptr;
     QPointer<QWidget> m_currentControl;

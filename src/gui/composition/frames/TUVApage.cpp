@@ -207,6 +207,8 @@ TUVAoggetto* TUVApage::LinkObject(int link) const
             return nullptr;
         return links[static_cast<std::size_t>(index)].get();
     }
+    if (kind == kLocalObjectKind)   // an object of the page itself (an anchor followed)
+        return m_copy && m_copy->IsOpen() ? m_copy->ShownObject(index) : nullptr;
     TUVAoggetto* o = m_set->GetObjectByRef(link);
     return o && !o->IsDeleted() ? o : nullptr;
 }

@@ -72,7 +72,8 @@ public:
     bool ReadOnly() const { return m_readOnly; }
 
     // The object a link value of the shown text designates: a local link of
-    // the working copy (0x6F...), a page (0x00...), an attached file (0x03...).
+    // the working copy (0x6F...), an object shown on the page (0xFF...), a
+    // page (0x00...), an attached file (0x03...).
     TUVAoggetto* LinkObject(int link) const;
 
     // --- the controls of the page's objects ---

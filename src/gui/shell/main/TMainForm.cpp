@@ -27,6 +27,8 @@
 #include "gui/shell/WindowPlacement.h"
 #include "gui/shell/main/MainFormCommands.h"
 #include "gui/textengine/TUVAbox.h"
+#include "gui/composition/objects/TZarImage.h"
+#include "gui/composition/objects/TZarZona.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +41,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSpinBox>
@@ -54,6 +57,23 @@ namespace quor {
 QUOR_REGISTER_LOCALIZED_WINDOW(TMainForm, QStringLiteral("MainForm"));
 
 namespace {
+
+// Form controls on pages are sized by this window's font and controls: the
+// width of "h", the height of a one-line drop-down box and the item height of
+// a list box.
+void SetObjectMeasures(const QWidget& window)
+{
+    StandardMeasures m = TZarVisual::Measures();
+    m.letterWidth = window.fontMetrics().horizontalAdvance(QLatin1Char('h'));
+    QComboBox box;
+    box.setFont(window.font());
+    m.controlHeight = box.sizeHint().height();
+    QListWidget list;
+    list.setFont(window.font());
+    list.addItem(QStringLiteral("h"));
+    m.lineHeight = list.sizeHintForRow(0);
+    TZarVisual::SetMeasures(m.Sane());
+}
 
 constexpr int kGoToFixedItems = 2;   // "All pages..." and the separator N37
 const char* const kPanelTexts[] = {"HY modified", "P modified"};
@@ -102,6 +122,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildMenus();
     BuildToolbars();
     BuildStatusBar();
+    SetObjectMeasures(*this);
 
     // Localisation first, then the settings.
     ApplyWindowLocalization(this);
@@ -1037,6 +1058,55 @@ void TMainForm::AfterFormatting()
     RefreshStatus();
     if (TUVAbox* box = ActiveBox(); box && box->isVisible() && !m_editor->ReadOnly() && !m_editor->ShowFramesOnly())
         box->setFocus();
+}
+
+namespace {
+
+// The picture being edited: the selected one, or the one whose click area is
+// selected; null when none is.
+TZarImage* SelectedImage(TInsiemeCornici* editor)
+{
+    for (QWidget* w = editor ? editor->CurrentControl() : nullptr; w; w = w->parentWidget()) {
+        if (auto* image = qobject_cast<TZarImage*>(w))
+            return image;
+        if (!qobject_cast<TZarZona*>(w))
+            break;
+    }
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* image = qobject_cast<TZarImage*>(w))
+            return image;
+        if (!qobject_cast<TZarZona*>(w))
+            break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TMainForm::ZoomImage100()
+{
+    if (TZarImage* image = SelectedImage(m_editor))
+        image->Zoom(100);
+}
+
+void TMainForm::ZoomImage50()
+{
+    if (TZarImage* image = SelectedImage(m_editor))
+        image->Zoom(50);
+}
+
+void TMainForm::AddClickArea()
+{
+    if (TZarImage* image = SelectedImage(m_editor))
+        image->AddArea();
+}
+
+void TMainForm::DeleteClickArea()
+{
+    if (TZarImage* image = SelectedImage(m_editor)) {
+        if (TZarZona* area = image->SelectedArea())
+            image->PostDeleteArea(area);
+    }
 }
 
 void TMainForm::SelectAll()

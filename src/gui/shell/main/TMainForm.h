@@ -103,6 +103,12 @@ public:
     void RefreshStatus();
 
     // --- command handlers (menu, toolbar and keyboard) ---
+    // Image commands on the selected picture (or the picture of the selected
+    // click area); nothing when no picture is selected.
+    void ZoomImage100();
+    void ZoomImage50();
+    void AddClickArea();
+    void DeleteClickArea();
     void NewHypertext();
     void OpenFile();
     void SaveAll();
