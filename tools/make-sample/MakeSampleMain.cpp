@@ -9,7 +9,6 @@
 #include "core/composition/objects/ClickAreas.h"
 #include "core/model/records/ButtonRecord.h"
 #include "core/model/records/FormInputRecord.h"
-#include "core/model/records/FormStartRecord.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
@@ -121,23 +120,25 @@ std::string FormObject(TUVAset& doc, int kind, int subKind, const std::string& n
         o->SetCounted(Bt::kCaption, Bt::kCaptionCap, value);
         o->SetI32(Bt::kImage, -1);
         o->SetI32(Bt::kLink, -1);
-    } else if (kind == inizioForm) {
-        o->SetCounted(records::FormStartRecord::kAction, records::FormStartRecord::kActionCap, value);
     }
     TUVAoggetto* placed = doc.Register(std::move(o));
     return placed ? RefTag(placed->GetRef()) : std::string();
 }
 
 // A small form: a name field, a check box, two radio buttons, send and reset.
+// The fields of the form are followed by a blank and text, and every button
+// ends its paragraph, so that the page reads the same once exported to HTML
+// and read back. The page holds no form start (HTML opens a form before the
+// paragraph that holds its start, which would read back as a paragraph more):
+// the form is the page's run of fields.
 std::string SampleForm(TUVAset& doc)
 {
-    return Para("A form: " + FormObject(doc, inizioForm, records::FormStartRecord::kPost, "", "/cgi-bin/sample")) +
-           Para("Name " + FormObject(doc, inputStat, 1, "name", "")) +
+    return Para(FormObject(doc, inputStat, 1, "name", "") + kPlain + " Your name") +
            Para(FormObject(doc, inputStat, 7, "news", "yes") + kPlain + " Send me the news") +
-           Para(FormObject(doc, inputStat, 6, "size", "small") + kPlain + " small  " +
-                FormObject(doc, inputStat, 6, "size", "large") + kPlain + " large") +
-           Para(FormObject(doc, bottoneCGI, records::ButtonRecord::kSubmit, "send", "Send") + kPlain + " " +
-                FormObject(doc, bottoneCGI, records::ButtonRecord::kReset, "clear", "Clear"));
+           Para(FormObject(doc, inputStat, 6, "size", "small") + kPlain + " small") +
+           Para(FormObject(doc, inputStat, 6, "size", "large") + kPlain + " large") +
+           Para(FormObject(doc, bottoneCGI, records::ButtonRecord::kSubmit, "send", "Send") + " ") +
+           Para(FormObject(doc, bottoneCGI, records::ButtonRecord::kReset, "clear", "Clear") + " ");
 }
 
 } // namespace

@@ -58,6 +58,25 @@ QUOR_REGISTER_LOCALIZED_WINDOW(TMainForm, QStringLiteral("MainForm"));
 
 namespace {
 
+// The picture being edited: the selected one, or the one whose click area is
+// selected; null when none is.
+TZarImage* SelectedImage(TInsiemeCornici* editor)
+{
+    for (QWidget* w = editor ? editor->CurrentControl() : nullptr; w; w = w->parentWidget()) {
+        if (auto* image = qobject_cast<TZarImage*>(w))
+            return image;
+        if (!qobject_cast<TZarZona*>(w))
+            break;
+    }
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* image = qobject_cast<TZarImage*>(w))
+            return image;
+        if (!qobject_cast<TZarZona*>(w))
+            break;
+    }
+    return nullptr;
+}
+
 // Form controls on pages are sized by this window's font and controls: the
 // width of "h", the height of a one-line drop-down box and the item height of
 // a list box.
@@ -213,7 +232,7 @@ void TMainForm::BuildMenus()
         m_menus.insert(menu->objectName().toLower(), menu);
     }
     const QStringList topLevel = {"FileMenu",    "EditMenu",    "SearchMenu",   "InsertMenu", "FormatMenu",
-                                  "HypertextMenu", "PublishMenu", "ToolsMenu", "HelpMenu"};
+                                  "ImageMenu",  "HypertextMenu", "PublishMenu", "ToolsMenu", "HelpMenu"};
     for (const QString& name : topLevel)
         menuBar()->addMenu(Menu(name));
     for (const CommandDef& c : MainFormCommands()) {
@@ -604,6 +623,7 @@ void TMainForm::SetEditMode(bool edit)
         a->setVisible(!edit);
     for (const char* name : {"EditMenu", "SearchMenu", "InsertMenu", "FormatMenu", "PublishMenu", "ToolsMenu"})
         Menu(name)->menuAction()->setVisible(edit || QLatin1String(name) == QLatin1String("PublishMenu"));
+    Menu("ImageMenu")->menuAction()->setVisible(edit && SelectedImage(m_editor));
     for (QToolBar* bar : m_editToolbars) {
         bar->setVisible(edit);
         bar->setEnabled(edit);
@@ -666,6 +686,8 @@ void TMainForm::RefreshToolbars()
 
 void TMainForm::EditorSelectionChange(QWidget*)
 {
+    // The Image menu shows while a picture (or one of its click areas) is edited.
+    Menu("ImageMenu")->menuAction()->setVisible(m_editMode && SelectedImage(m_editor));
     RefreshToolbars();
     RefreshStatus();
 }
@@ -1060,28 +1082,6 @@ void TMainForm::AfterFormatting()
         box->setFocus();
 }
 
-namespace {
-
-// The picture being edited: the selected one, or the one whose click area is
-// selected; null when none is.
-TZarImage* SelectedImage(TInsiemeCornici* editor)
-{
-    for (QWidget* w = editor ? editor->CurrentControl() : nullptr; w; w = w->parentWidget()) {
-        if (auto* image = qobject_cast<TZarImage*>(w))
-            return image;
-        if (!qobject_cast<TZarZona*>(w))
-            break;
-    }
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (auto* image = qobject_cast<TZarImage*>(w))
-            return image;
-        if (!qobject_cast<TZarZona*>(w))
-            break;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void TMainForm::ZoomImage100()
 {

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,11 @@ protected:
     }
     // A picture (a red to blue gradient, 40 x 20 unless told) kept in the
     // hypertext, placed at its natural size.
-    TUVAoggetto* AddPlacement(int w = 40, int h = 20)
+    TUVAoggetto* AddPlacement(int w = 40, int h = 20, int frames = 1)
     {
         TUVApicture pic(PictureFormat::Gif, w, h, 0);
+        for (int f = 1; f < frames; ++f)
+            pic.AddFrame(0xFF00FF00u, 50);
         auto& px = pic.Frames().front().rgba;
         for (std::size_t i = 0; i < px.size(); i += 4) {
             const int x = static_cast<int>((i / 4) % static_cast<std::size_t>(w));
@@ -84,7 +87,7 @@ protected:
         std::vector<std::uint8_t> bytes;
         std::string error;
         EXPECT_TRUE(EncodeGif(pic, bytes, error)) << error;
-        const fs::path file = dir / "red.gif";
+        const fs::path file = dir / ("picture" + std::to_string(frames) + ".gif");
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
         PictureStore store(doc);
@@ -366,6 +369,26 @@ TEST_F(VisualObjectsTest, SoundWithoutAFileShowsItsFrameAndReportsOnce)
     for (TZarMultimedia* m : media)
         EXPECT_FALSE(m->Playing());
     EXPECT_LE(messages.Messages().size(), 1u);
+}
+
+TEST_F(VisualObjectsTest, AnAnimatedPicturePlaysInPreviewAndStandsStillWhileEdited)
+{
+    TUVAoggetto* animated = AddPlacement(20, 20, 3);
+    ASSERT_TRUE(animated);
+    Show("<Z S0 >" + RefTag(animated->GetRef()));
+    TZarImage* image = Controls<TZarImage>().front();
+    ASSERT_TRUE(image->Picture());
+    ASSERT_EQ(image->Picture()->FrameCount(), 3);
+    EXPECT_FALSE(image->Animating());
+    set->SetReadOnly(true);
+    Settle();
+    EXPECT_TRUE(image->Animating());
+    // Frames of 50 ms: the next one shows soon.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return image->FrameShown() != 0; }, 2000)) << "still on the first frame";
+    set->SetReadOnly(false);
+    Settle();
+    EXPECT_FALSE(image->Animating());
+    EXPECT_EQ(image->FrameShown(), 0);
 }
 
 } // namespace

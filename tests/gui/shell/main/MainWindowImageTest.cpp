@@ -8,6 +8,8 @@
 #include "gui/composition/objects/TZarImage.h"
 #include "gui/composition/objects/TZarZona.h"
 
+#include <QMenu>
+
 namespace quor::testing {
 namespace {
 
@@ -44,11 +46,14 @@ TEST_F(MainWindowImage, ZoomCommandsScaleTheSelectedPictureAndItsAreas)
     ASSERT_EQ(image->size(), QSize(60, 40));
     Trigger("Zoom50");   // nothing selected: nothing changes
     EXPECT_EQ(image->size(), QSize(60, 40));
+    QAction* imageMenu = m_window->findChild<QMenu*>(QStringLiteral("ImageMenu"))->menuAction();
+    EXPECT_FALSE(imageMenu->isVisible());
 
     QApplication::setActiveWindow(m_window.get());
     Press(image, {50, 35});
     Release(image, {50, 35});
     Settle();
+    EXPECT_TRUE(imageMenu->isVisible());   // shown while a picture is edited
     Trigger("Zoom50");
     EXPECT_EQ(image->size(), QSize(30, 20));
     ASSERT_EQ(image->Areas().size(), 1u);
@@ -56,6 +61,8 @@ TEST_F(MainWindowImage, ZoomCommandsScaleTheSelectedPictureAndItsAreas)
     Trigger("Zoom100");
     EXPECT_EQ(image->size(), QSize(60, 40));
     EXPECT_EQ(image->Areas().front()->geometry(), QRect(10, 10, 20, 20));
+    m_window->SetEditMode(false);
+    EXPECT_FALSE(imageMenu->isVisible());
 }
 
 } // namespace
