@@ -11,6 +11,7 @@
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
 #include "core/model/file/UvaFileReader.h"
+#include "core/model/records/TableRecord.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -158,6 +159,12 @@ void DumpObject(JsonWriter& json, TUVAoggetto& obj)
     json.Int(obj.Content() ? static_cast<std::int64_t>(obj.Content()->Size()) : 0);
     json.Key("propertiesLength");
     json.Int(obj.Properties() ? static_cast<std::int64_t>(obj.Properties()->Size()) : 0);
+    if (obj.Kind() == tabellaHtml) {
+        json.Key("rows");
+        json.Int(obj.U8(records::TableRecord::kRows));
+        json.Key("columns");
+        json.Int(obj.U8(records::TableRecord::kColumns));
+    }
     if (obj.Kind() == testoHtml) {
         auto& page = static_cast<TUVAtesto&>(obj);
         UpgradeLegacyPageText(page);

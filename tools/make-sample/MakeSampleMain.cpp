@@ -1,9 +1,10 @@
 // MakeSampleMain.cpp: builds the sample hypertext shown by ./run.sh: a cover
 // page linking to the others, a page of formatted text, a page with a picture
-// drawn here (two click areas on it) and a small form, and a page of links,
-// all linked back to the cover.
+// drawn here (two click areas on it) and a small form, a page of links and a
+// page with a table, all linked back to the cover.
 //
 // Usage: quor_make_sample OUT.uva
+#include "core/composition/tables/CellBackgrounds.h"
 #include "core/model/HeaderLayout.h"
 #include "core/composition/objects/ClickAreas.h"
 #include "core/model/records/ButtonRecord.h"
@@ -15,6 +16,7 @@
 #include "core/model/pictures/GifCodec.h"
 #include "core/model/pictures/PictureStore.h"
 #include "core/model/pictures/TUVApicture.h"
+#include "core/model/records/TableRecord.h"
 
 #include <cmath>
 #include <cstdio>
@@ -157,6 +159,7 @@ int main(int argc, char** argv)
     const int text = AddPage(doc, "Formatted text", "<Z S0 >");
     const int picture = AddPage(doc, "A picture", "<Z S0 >");
     const int links = AddPage(doc, "Links", "<Z S0 >");
+    const int tablePage = AddPage(doc, "A table", "<Z S0 >");
     header::SetCoverPage(doc.Header(), cover);
     header::SetContentsPage(doc.Header(), cover);
 
@@ -170,6 +173,7 @@ int main(int argc, char** argv)
             Para(Link(picture, "A picture") + kPlain + ": a picture kept inside the hypertext file.",
                  "<Z S0 N10 >") +
             Para(Link(links, "Links") + kPlain + ": links to other pages and to the web.", "<Z S0 N10 >") +
+            Para(Link(tablePage, "A table") + kPlain + ": text in rows and columns.", "<Z S0 N10 >") +
             Para("Type here: "));
 
     SetPage(doc, text,
@@ -220,6 +224,41 @@ int main(int argc, char** argv)
             Para("A link can lead to another page: " + Link(text, "formatted text") + kPlain + ", " +
                  Link(picture, "a picture") + kPlain + ".") +
             Para("Or to an address on the web: " + Link(web->GetRef(), "example.org") + kPlain + ".") +
+            Para("Back to the " + Link(cover, "cover page") + kPlain + "."));
+
+    // A table: three columns of 30, 30 and 40 percent of 80% of the line, a
+    // raised border, a coloured header row, one cell text per cell.
+    auto table = TUVAoggetto::CreateCleared(&doc, tabellaHtml);
+    table->MarkInUse();
+    {
+        using Rec = records::TableRecord;
+        table->SetU8(Rec::kRows, 3);
+        table->SetU8(Rec::kColumns, 3);
+        const int percents[] = {30, 30, 40};
+        for (std::size_t c = 0; c < 3; ++c) {
+            table->SetU8(Rec::kColumnKinds + c, 0);
+            table->SetI16(Rec::kColumnWidths + 2 * c, static_cast<std::int16_t>(percents[c]));
+        }
+        table->SetU8(Rec::kWidthMode, 1);
+        table->SetU8(Rec::kPercent, 80);
+        table->SetU8(Rec::kBorder, 2);
+        table->SetU8(Rec::kPadding, 4);
+        table->SetU8(Rec::kSpacing, 2);
+        table->SetI32(Rec::kBackground, kTransparentBackground);
+        CellBackgrounds backgrounds(3, 3);
+        for (int c = 0; c < 3; ++c)
+            backgrounds.Set(0, c, CellBackground::ColourValue(0xC0FFFF));   // pale yellow (BBGGRR)
+        backgrounds.ToObject(*table);
+    }
+    const std::string tableTag = RefTag(doc.Register(std::move(table))->GetRef());
+    std::string cells;
+    for (const char* t : {"Object", "Where", "Notes", "Text", "Pages", "Fonts, colours, links",
+                          "Tables", "Cells", "Each cell is a small page of its own"})
+        cells += "<Z S1 >" + kPlain + t + "<T>";
+    SetPage(doc, tablePage,
+            Heading("A table") +
+            Para("Click a cell to type into it; the table's handles and column header appear.") +
+            "<Z S0 A2 >" + tableTag + cells +
             Para("Back to the " + Link(cover, "cover page") + kPlain + "."));
 
     doc.SetModified(true);

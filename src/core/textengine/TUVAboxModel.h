@@ -60,6 +60,7 @@ public:
     void SetView(IBoxView* view) { m_view = view; }
     IBoxView* View() const { return m_view; }
     void SetObjectLayout(IObjectLayout* objects) { m_objects = objects; }
+    IObjectLayout* ObjectLayout() const { return m_objects; }
 
     // Paragraphs: header paragraphs first, footer paragraphs last, own text between.
     ParagraphList& Paragraphs() { return m_paragraphs; }

@@ -28,7 +28,9 @@ public:
     bool EditMode() const { return !m_readOnly && !m_inactive; }
 
     bool Selected() const { return m_selected; }
-    void SetSelected(bool on);
+    // Shows or hides the handles (a control that stands for more than itself,
+    // such as a table whose cell is being edited, may keep them).
+    virtual void SetSelected(bool on);
     bool Outlined() const { return m_outlined; }
     void SetOutlined(bool on);
 

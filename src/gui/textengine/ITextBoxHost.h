@@ -49,6 +49,8 @@ public:
     virtual bool AutoEngQuote() const { return false; }
     // A wrapper frame set ignores dropped files.
     virtual bool IsWrapper() const { return false; }
+    // Table and cell lines are drawn (the frame set's ShowBoundaries).
+    virtual bool BoundariesShown() const { return true; }
     // Object kind of a link's target (3 generic link, 10 special link), -1 unknown.
     virtual int LinkKind(int link) const { return -1; }
     // Hint shown over a link.

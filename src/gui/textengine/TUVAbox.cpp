@@ -95,6 +95,7 @@ void TUVAbox::MakeEditor()
 void TUVAbox::LoadText(std::string_view own, const IStyleSource* styles, std::string_view header,
                        std::string_view footer)
 {
+    m_styles = styles;
     MarkupReadOptions opts;
     opts.styles = styles;
     opts.metrics = &m_metrics;
@@ -254,13 +255,23 @@ void TUVAbox::UpdateCaretRect()
 
 void TUVAbox::ScrollCaretIntoView()
 {
-    auto* area = qobject_cast<QScrollArea*>(OwnerFrame());
-    if (!area)
-        return;
     const QRect r = m_caret->Rect();
     if (r.isEmpty())
         return;
-    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 3, r.height() / 2 + 3);
+    auto* area = qobject_cast<QScrollArea*>(OwnerFrame());
+    QPoint centre = r.center();
+    if (!area) {
+        // A box inside another box scrolls the page that holds it, and only
+        // while it is being edited (a table laying out its cells moves none).
+        if (!hasFocus())
+            return;
+        for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+            return;
+        centre = mapTo(area->widget(), centre);
+    }
+    area->ensureVisible(centre.x(), centre.y(), r.width() / 2 + 3, r.height() / 2 + 3);
 }
 
 void TUVAbox::DragSelection()
@@ -349,7 +360,9 @@ void TUVAbox::paintEvent(QPaintEvent* event)
         PlaceControl(*w, r.topLeft(), selected);
         return true;
     };
+    PreparePaint(o);
     BoxPainter(m_model, m_metrics).Paint(p, o);
+    PaintOver(p);
     m_caret->Paint(p);
     m_dropCaret->Paint(p);
 }

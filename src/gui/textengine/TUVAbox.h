@@ -28,6 +28,7 @@ namespace quor {
 class BoxTransfer;
 class IBoxObjects;
 class IStyleSource;
+struct BoxPaintOptions;
 class QtFontMetrics;
 class TUVAcursor;
 
@@ -48,6 +49,11 @@ public:
     ITextBoxHost* Host() const { return m_host; }
     // Where undo steps are recorded and messages shown (either may be null).
     void SetUndo(IUndoRecorder* undo, IMessages* messages);
+    IUndoRecorder* UndoRecorder() const { return m_undo; }
+    IMessages* MessageSink() const { return m_messages; }
+    // The styles the text was last loaded with (boxes made inside this one,
+    // such as table cells, read their markup with them); null before loading.
+    const IStyleSource* Styles() const { return m_styles; }
     // The page view whose objects stand in this box's text (null: objects
     // read as plain spaces). Set before loading text.
     void SetObjects(IBoxObjects* objects);
@@ -100,7 +106,9 @@ public:
 
     TUVAcursor& Caret() const { return *m_caret; }
     TUVAcursor& DropCaret() const { return *m_dropCaret; }
-    // Scrolls the owner frame so that the caret shows, 3 pixels clear of the edges.
+    // Scrolls the owner frame so that the caret shows, 3 pixels clear of the
+    // edges. A box inside another one (a table cell) scrolls the frame of the
+    // page that holds it, while it has the focus.
     void ScrollCaretIntoView();
     // Caret bar geometry from the editor's caret.
     void UpdateCaretRect();
@@ -134,6 +142,15 @@ protected:
     // Only a box in edit mode shows a caret: read-only (preview) and inactive
     // boxes have none.
     void ModesChanged() override;
+    // Follows the laid-out content: as wide as the text width (or what the
+    // widest line needs) and as high as the content (at least the requested
+    // height outside a table cell). Boxes whose size is given by another (table
+    // cells, tables) take it over.
+    virtual void ResizeToContent();
+    // Painting hooks: the options before the text is drawn (background, mode),
+    // and what is drawn over the text before the caret (table lines).
+    virtual void PreparePaint(BoxPaintOptions& options) {}
+    virtual void PaintOver(QPainter& painter) {}
 
 private:
     // IBoxView
@@ -153,7 +170,6 @@ private:
     void AfterEdit();
     void FollowLink(int link);
     QAbstractScrollArea* OwnerFrame() const;
-    void ResizeToContent();
     bool InSelection(const TCaretPos& pos) const;
     TCaretPos HitOwn(const QPoint& p) const;
     void UpdateHover(const QPoint& p);
@@ -170,6 +186,7 @@ private:
     IBoxObjects* m_objects = nullptr;
     IUndoRecorder* m_undo = nullptr;
     IMessages* m_messages = nullptr;
+    const IStyleSource* m_styles = nullptr;
     TUVAcursor* m_caret;
     TUVAcursor* m_dropCaret;
 

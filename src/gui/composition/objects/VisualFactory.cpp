@@ -5,7 +5,7 @@
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
 #include "gui/composition/frames/TUVApage.h"
-#include "gui/composition/objects/TablePlaceholder.h"
+#include "gui/composition/objects/TZarTable.h"
 #include "gui/composition/objects/TZarVisual.h"
 #include "gui/textengine/TUVAbox.h"
 // The controls of the other kinds.
@@ -26,13 +26,12 @@ namespace quor {
 
 namespace {
 
-// Tables. TZarTable (gui/composition/objects/TZarTable.h) provides
-//   TZarTable* CreateTableVisual(TUVAoggetto& table, TUVAbox& parent);
-// and takes this place; until then the placeholder keeps the table and the
-// texts of its cells.
+// Tables: a box of cell boxes, registered with the page's controls.
 IPageObjectControl* CreateTable(TUVAoggetto& table, TUVApage& page, TUVAbox& parent)
 {
-    return new TablePlaceholder(table, &page, &parent);
+    TZarTable* t = CreateTableVisual(table, parent);
+    t->AttachPage(&page);
+    return t;
 }
 
 TZarVisual* CreateFormInput(TUVAoggetto& o, TUVApage& page, TUVAbox& parent)

@@ -227,6 +227,12 @@ const std::vector<ToolbarDef>& MainFormToolbars()
             {"", "NuovaPagina", "Nuova pagina", "", nullptr, "e"},
             {"", "KeyPageButton", "Parole chiave pagina", "", nullptr, "e"},
         }},
+        {"ToolbarTable", "Tabelle", {
+            {"", "AggColonnaButton", "Aggiungi colonna", "", &TMainForm::AddTableColumn, "e"},
+            {"", "AggRigaButton", "Aggiungi riga", "", &TMainForm::AddTableRow, "e"},
+            {"", "CancColonnaButton", "Cancella colonna", "", &TMainForm::DeleteTableColumn, "e"},
+            {"", "CancRigaButton", "Cancella riga", "", &TMainForm::DeleteTableRow, "e"},
+        }},
     };
     return toolbars;
 }

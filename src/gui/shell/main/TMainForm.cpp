@@ -20,6 +20,8 @@
 #include "gui/base/ScreenText.h"
 #include "gui/composition/frames/TInsiemeCornici.h"
 #include "gui/composition/frames/TUVApage.h"
+#include "gui/composition/objects/TZarTable.h"
+#include "gui/composition/objects/TZarTableCell.h"
 #include "gui/conversion/TFexp.h"
 #include "gui/network/TFftp.h"
 #include "gui/network/TFrete.h"
@@ -305,7 +307,8 @@ void TMainForm::BuildToolbars()
                 m_pageNumber->setStyleSheet(red ? QStringLiteral("QSpinBox { color: red; }") : QString());
             });
             m_editToolbars.push_back(bar);
-        } else if (name == QLatin1String("ToolbarFormato") || name == QLatin1String("ToolbarParag")) {
+        } else if (name == QLatin1String("ToolbarFormato") || name == QLatin1String("ToolbarParag") ||
+                   name == QLatin1String("ToolbarTable")) {
             m_editToolbars.push_back(bar);
         }
         if (name == QLatin1String("ToolbarParag") || name == QLatin1String("ToolbarEdit"))
@@ -1161,6 +1164,42 @@ void TMainForm::SelectAll()
     }
 }
 
+namespace {
+
+// The table whose cell is being edited (the cell keeps the focus while a
+// toolbar button is clicked), or null.
+TZarTable* TableAtCaret()
+{
+    TZarTableCell* cell = TZarTable::CellOf(QApplication::focusWidget());
+    return cell ? &cell->Table() : nullptr;
+}
+
+} // namespace
+
+void TMainForm::AddTableColumn()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->AddColumnAtCaret();
+}
+
+void TMainForm::AddTableRow()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->AddRowAtCaret();
+}
+
+void TMainForm::DeleteTableColumn()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->DeleteColumnAtCaret();
+}
+
+void TMainForm::DeleteTableRow()
+{
+    if (TZarTable* table = TableAtCaret())
+        table->DeleteRowAtCaret();
+}
+
 void TMainForm::ApplyFormat(const FormatCommand& command, bool checked)
 {
     TUVAbox* box = ActiveBox();
@@ -1237,8 +1276,14 @@ void TMainForm::LoadFrameLayout()
 
 void TMainForm::Refocus()
 {
-    if (TUVAbox* box = ActiveBox(); box && box->isVisible())
-        box->setFocus();
+    TUVAbox* box = ActiveBox();
+    if (!box || !box->isVisible())
+        return;
+    // A box inside the current one (a table cell being edited) keeps the keyboard.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && box->isAncestorOf(focus))
+        return;
+    box->setFocus();
 }
 
 void TMainForm::ShowAbout()

@@ -118,6 +118,11 @@ public:
     void Exit();
     void SelectAll();
     void FollowLinkAtCaret();
+    // Table commands on the cell holding the caret (nothing outside a table).
+    void AddTableColumn();
+    void AddTableRow();
+    void DeleteTableColumn();
+    void DeleteTableRow();
     void SaveFrameLayout();
     void LoadFrameLayout();
     void GoToCover();
