@@ -5,6 +5,7 @@
 #include "RtfTextCommands.h"
 #include "PublishFtpCommand.h"
 #include "ImportHtmlCommand.h"
+#include "SpellCommand.h"
 
 namespace quor::app {
 
@@ -25,6 +26,7 @@ const std::vector<HeadlessCommand>& Commands()
          "[--cert-sha256 FINGERPRINT]",
          RunPublishFtp},
         {"import-html", "START.html OUT.uva [--follow-links] [--levels N] [--into EXISTING.uva]", RunImportHtml},
+        {"spell", "FILE.uva [--lang en_US|1033]", RunSpell},
     };
     return commands;
 }
