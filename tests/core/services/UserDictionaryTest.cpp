@@ -26,7 +26,7 @@ TEST(UserDictionaryTest, AddsAWordOnceAndKeepsWordsOthersWrote)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.words, (std::vector<std::string>{"alpha", "beta", "gamma"}));
     EXPECT_EQ(test::ReadFile(dict.Path()), "alpha\nbeta\ngamma\n");
-    for (const std::string bad : {std::string(), std::string("two\nlines"), std::string("nul\0x", 5)})
+    for (const std::string& bad : {std::string(), std::string("two\nlines"), std::string("nul\0x", 5)})
         EXPECT_FALSE(dict.Add(bad).ok);
 }
 
