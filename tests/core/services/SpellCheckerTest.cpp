@@ -161,6 +161,16 @@ TEST_F(SpellChecker, EightBitDictionaryRoundTrip)
         EXPECT_EQ(w.find('?'), std::string::npos) << w;
 }
 
+TEST_F(SpellChecker, ByteOrderMarkBeforeTheSetLineIsSkipped)
+{
+    test::WriteFile(folder.Path() + "/dict/fr_FR.aff", "\xEF\xBB\xBFSET UTF-8\nTRY e\n");
+    test::WriteFile(folder.Path() + "/dict/fr_FR.dic", "1\ncaf\xC3\xA9\n");
+    TZuSpellChecker c(ConfigFor(folder));
+    ASSERT_TRUE(c.SetLanguage(1036));
+    ASSERT_TRUE(c.Open());
+    EXPECT_TRUE(c.CheckParagraph("caf\xE9").empty());
+}
+
 TEST_F(SpellChecker, Utf8SuggestionWithoutWindows1252FormIsDropped)
 {
     TZuSpellChecker c(ConfigFor(folder));

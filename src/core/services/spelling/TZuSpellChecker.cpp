@@ -98,7 +98,11 @@ std::string ReadSetName(const std::string& affPath)
 {
     std::ifstream in(affPath, std::ios::binary);
     std::string line;
+    bool first = true;
     while (std::getline(in, line)) {
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);   // a UTF-8 byte-order mark before the first line
+        first = false;
         if (line.rfind("SET", 0) == 0 && line.size() > 3 && (line[3] == ' ' || line[3] == '\t')) {
             std::string name = line.substr(4);
             const auto first = name.find_first_not_of(" \t");
