@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick
   # pictures, crypto, network, spelling
   libjpeg62-turbo-dev libgif-dev libpng-dev libssl-dev libcurl4-openssl-dev
-  libhunspell-dev hunspell-en-us hunspell-it
+  libhunspell-dev hunspell-en-us hunspell-it hunspell
   # fonts the documents name (metric-compatible)
   fonts-liberation2 fontconfig
   # test servers and checkers (the FTP tests run a loopback server; TLS through python3-openssl)

@@ -36,7 +36,7 @@ mapfile -t engine < <(files src/core/textengine)
 offend '^\s*#\s*include\s*"core/model/TUVAset\.h"' "The text engine includes the document" "${engine[@]}"
 
 mapfile -t all < <(files src tests bench fuzz tools)
-offend '^\s*#\s*include\s*"(base|model|textengine|composition|conversion|shell|markup)/' \
+offend '^\s*#\s*include\s*"(base|model|textengine|composition|conversion|shell|markup|services)/' \
   "An include does not name its side (core/... or gui/...)" "${all[@]}"
 
 [ $status -eq 0 ] && echo "Include lines keep to their rooms."

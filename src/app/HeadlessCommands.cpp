@@ -7,6 +7,7 @@
 #include "ImportHtmlCommand.h"
 #include "ServerCommands.h"
 #include "UsageCommands.h"
+#include "SpellCommand.h"
 
 namespace quor::app {
 
@@ -35,6 +36,7 @@ const std::vector<HeadlessCommand>& Commands()
         {"fetch-server", "URL OUT.uva [--cacert FILE]", RunFetchServer},
         {"usage", "FILE.uva [--kind K]", RunUsage},
         {"delete-objects", "FILE.uva KIND:INDEX...", RunDeleteObjects},
+        {"spell", "FILE.uva [--lang en_US|1033]", RunSpell},
     };
     return commands;
 }

@@ -290,7 +290,7 @@ TEST_F(TableOnPage, DraggingAHeaderBorderResizesTheColumn)
     Release(header, QPoint(border + 40, 5));
     // T = 420: the table's percent 420 x 100 / 380 = 110; the first column
     // 420 x 100 / 380 + 30 - 100 = 40.
-    EXPECT_EQ(object->U8(Rec::kPercent), 110);
+    EXPECT_EQ(object->U8(Rec::kWidthPercent), 110);
     EXPECT_EQ(object->I16(Rec::kColumnWidths), 40);
     EXPECT_EQ(table->TableWidth(), 420);
     EXPECT_EQ(undo.Captions().back(), "Cells resize");
@@ -305,7 +305,7 @@ TEST_F(TableOnPage, ResizingByTheHandlesSetsThePercent)
     handles->MoveResize(QPoint(-189, 0), false);   // 379 -> 190 wide on a 380-pixel line
     handles->EndResize();
     EXPECT_EQ(undo.Captions().back(), "Table resize");
-    EXPECT_EQ(object->U8(Rec::kPercent), 50);
+    EXPECT_EQ(object->U8(Rec::kWidthPercent), 50);
     EXPECT_EQ(table->TableWidth(), 190);
     EXPECT_EQ(table->x(), start.x());
     EXPECT_EQ(box->Model().At(1).Records()[0].width, table->width());

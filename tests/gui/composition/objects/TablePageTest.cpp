@@ -81,10 +81,10 @@ protected:
             table->SetI16(Rec::kColumnWidths + 2 * c, static_cast<std::int16_t>(percents[c]));
         }
         table->SetU8(Rec::kWidthMode, 1);
-        table->SetU8(Rec::kPercent, 100);
+        table->SetU8(Rec::kWidthPercent, 100);
         table->SetU8(Rec::kBorder, 2);
-        table->SetU8(Rec::kSpacing, 2);
-        table->SetU8(Rec::kPadding, 3);
+        table->SetU8(Rec::kCellSpacing, 2);
+        table->SetU8(Rec::kCellPadding, 3);
         TUVAoggetto* placed = doc.Register(std::move(table));
         std::string cells;
         for (const char* t : {"a1", "a2", "a3", "b1", "b2", "b3", "c1", "c2", "c3"})

@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, TableCommandsWorkOnTheCellWithTheCaret)
     for (std::size_t c = 0; c < 2; ++c)
         table->SetI16(Rec::kColumnWidths + 2 * c, 50);
     table->SetU8(Rec::kWidthMode, 1);
-    table->SetU8(Rec::kPercent, 100);
+    table->SetU8(Rec::kWidthPercent, 100);
     TUVAoggetto* placed = doc.Register(std::move(table));
     doc.GetPage(1)->SetText("<Z S0 >Before<Z S0 >" + RefTag(placed->GetRef()) +
                             "<Z S1 >a1<T><Z S1 >a2<T><Z S1 >b1<T><Z S1 >b2<T><Z S0 >after");
