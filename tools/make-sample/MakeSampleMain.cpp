@@ -240,10 +240,10 @@ int main(int argc, char** argv)
             table->SetI16(Rec::kColumnWidths + 2 * c, static_cast<std::int16_t>(percents[c]));
         }
         table->SetU8(Rec::kWidthMode, 1);
-        table->SetU8(Rec::kPercent, 80);
+        table->SetU8(Rec::kWidthPercent, 80);
         table->SetU8(Rec::kBorder, 2);
-        table->SetU8(Rec::kPadding, 4);
-        table->SetU8(Rec::kSpacing, 2);
+        table->SetU8(Rec::kCellPadding, 4);
+        table->SetU8(Rec::kCellSpacing, 2);
         table->SetI32(Rec::kBackground, kTransparentBackground);
         CellBackgrounds backgrounds(3, 3);
         for (int c = 0; c < 3; ++c)
