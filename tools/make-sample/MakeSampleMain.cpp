@@ -9,6 +9,7 @@
 #include "core/composition/objects/ClickAreas.h"
 #include "core/model/records/ButtonRecord.h"
 #include "core/model/records/FormInputRecord.h"
+#include "core/model/records/FormStartRecord.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
@@ -125,15 +126,25 @@ std::string FormObject(TUVAset& doc, int kind, int subKind, const std::string& n
     return placed ? RefTag(placed->GetRef()) : std::string();
 }
 
-// A small form: a name field, a check box, two radio buttons, send and reset.
-// The fields of the form are followed by a blank and text, and every button
-// ends its paragraph, so that the page reads the same once exported to HTML
-// and read back. The page holds no form start (HTML opens a form before the
-// paragraph that holds its start, which would read back as a paragraph more):
-// the form is the page's run of fields.
+// The start of a form posted to `action`; its tag for the page text.
+std::string FormStart(TUVAset& doc, const std::string& action)
+{
+    using Rec = records::FormStartRecord;
+    auto o = TUVAoggetto::CreateCleared(&doc, inizioForm);
+    o->MarkInUse();
+    o->SetSubKind(Rec::kPost);
+    Rec(o->Record().data()).SetAction(action);
+    o->SetU8(Rec::kWriteEncoding, 0);
+    TUVAoggetto* placed = doc.Register(std::move(o));
+    return placed ? RefTag(placed->GetRef()) : std::string();
+}
+
+// A small form: its start, a name field, a check box, two radio buttons, send
+// and reset. The form start opens the paragraph of the first field.
 std::string SampleForm(TUVAset& doc)
 {
-    return Para(FormObject(doc, inputStat, 1, "name", "") + kPlain + " Your name") +
+    return Para(FormStart(doc, "http://example.org/cgi-bin/register") + FormObject(doc, inputStat, 1, "name", "") +
+                kPlain + " Your name") +
            Para(FormObject(doc, inputStat, 7, "news", "yes") + kPlain + " Send me the news") +
            Para(FormObject(doc, inputStat, 6, "size", "small") + kPlain + " small") +
            Para(FormObject(doc, inputStat, 6, "size", "large") + kPlain + " large") +

@@ -376,8 +376,13 @@ void HtmlPageReader::StartTag(HtmlTag& tag, std::size_t& resume)
             Inline(2);
         else if (is("IMG", true))
             Image(tag);
-        else if (is("INPUT", true))
+        else if (is("INPUT", true)) {
             Input(tag);
+            // The exporter ends the line after each field and button: that
+            // line end is not a blank of the page.
+            if (m_exported && resume + 2 <= m_text.size() && m_text.substr(resume, 2) == "\r\n")
+                resume += 2;
+        }
         break;
     case 'L':
         if (is("LI", true))
@@ -587,6 +592,7 @@ void HtmlPageReader::BeforeVisible()
 void HtmlPageReader::AfterVisible(unsigned char c)
 {
     m_softSpace = std::string::npos;
+    m_breakSpace = std::string::npos;
     m_lastSpace = c == ' ';
     m_afterBreak = false;
     m_nbspAsSpace = true;
@@ -618,13 +624,18 @@ void HtmlPageReader::Nbsp()
         EntityChar(0xA0);
         return;
     }
+    const std::size_t breakSpace =
+        m_softSpace != std::string::npos && m_softSpace + 1 == m_markup.size() ? m_softSpace : std::string::npos;
     const bool asSpace = m_nbspAsSpace;
     EntityChar(asSpace ? ' ' : 0xA0);
     m_nbspAsSpace = !asSpace;
     // The exporter ends every paragraph with a non-breaking space of its own:
-    // one that ends a paragraph goes again.
-    if (m_exported)
+    // one that ends a paragraph goes again, with the space of a line break
+    // just before it (a paragraph of the exporter may end "text\r\n&nbsp;").
+    if (m_exported) {
         m_softSpace = m_markup.size() - 1;
+        m_breakSpace = breakSpace;
+    }
 }
 
 bool HtmlPageReader::WriteSpace()
@@ -659,19 +670,25 @@ void HtmlPageReader::DropTrailing()
         m_fontTagStart = std::string::npos;
         m_pendingFont.clear();
     }
-    if (m_softSpace != std::string::npos && m_softSpace + 1 == m_markup.size())
+    if (m_softSpace != std::string::npos && m_softSpace + 1 == m_markup.size()) {
         m_markup.pop_back();
+        if (m_breakSpace != std::string::npos && m_breakSpace + 1 == m_markup.size())
+            m_markup.pop_back();
+    }
     m_softSpace = std::string::npos;
+    m_breakSpace = std::string::npos;
 }
 
 void HtmlPageReader::ParagraphHeader(const std::string& header, bool fontTag)
 {
+    const std::string heldForm = TakeHeldForm();
     DropTrailing(); // nothing in the paragraph that ends needs them
     Emit(header);
+    Emit(heldForm);
     m_count = 0;
     m_lastSpace = false;
     m_nbspAsSpace = true;
-    m_hasContent = false;
+    m_hasContent = false; // a form start shows nothing: blanks after it are not between words
     m_breakPending = false;
     m_afterBreak = false;
     m_fontInForce.clear(); // the paragraph style's font
@@ -713,6 +730,7 @@ void HtmlPageReader::Emit(std::string_view markup)
 {
     Settle();
     m_softSpace = std::string::npos;
+    m_breakSpace = std::string::npos;
     m_markup += markup;
 }
 

@@ -170,6 +170,8 @@ private:
     void CellStart(HtmlTag& tag);
     void CellEnd();
     void RejoinLastCell(THt2TabUVAoggetto& t);
+    bool CellHasParagraph(const THt2TabUVAoggetto& t) const;
+    std::string TakeHeldForm();
     void Separator(THt2TabUVAoggetto& t, std::string_view before);
     std::int32_t CellBackground(const HtmlTag& tag, std::int32_t otherwise);
     void LegacyTable(std::size_t lt, std::size_t end);
@@ -196,6 +198,12 @@ private:
     bool m_pre = false;
     bool m_afterBreak = false;       // whitespace since a line break: it only separates words
     std::size_t m_softSpace = std::string::npos;   // a space written for a line break, while last
+    std::size_t m_breakSpace = std::string::npos;  // a line break's space just before the exporter's last one
+    // A form start that began a paragraph of its own: where that paragraph
+    // begins and where the form start's tag lies, until the next paragraph.
+    struct HeldForm {
+        std::size_t paragraph = std::string::npos, tag = 0, tagEnd = 0;
+    } m_heldForm;
     bool m_breakPending = false;     // the next visible character starts a paragraph
     bool m_linkOpen = false;
     std::size_t m_fontTagStart = std::string::npos;   // the last font tag, while nothing follows it

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace quor::htmlimport {
 
@@ -414,8 +415,51 @@ void HtmlPageReader::Form(HtmlTag& tag)
         obj->SetU8(records::FormStartRecord::kWriteEncoding, 0);
         rec.SetEncoding("");
     }
-    if (TUVAoggetto* registered = Register(std::move(obj)))
+    TUVAoggetto* registered = Register(std::move(obj));
+    if (!registered)
+        return;
+    if (m_count != -1) {
         WriteObjectRef(registered->GetRef());
+        return;
+    }
+    // A form opened before its first paragraph ("<FORM><DIV>", as the
+    // exporter writes it) belongs to that paragraph: it is held in a
+    // paragraph of its own until the next one begins and then moves there.
+    DropTrailing();
+    const std::size_t paragraph = m_markup.size();
+    NewParagraph();
+    Settle();
+    const std::size_t at = m_markup.size();
+    WriteObjectRef(registered->GetRef());
+    m_heldForm = {paragraph, at, m_markup.size()};
+}
+
+std::string HtmlPageReader::TakeHeldForm()
+{
+    const HeldForm held = std::exchange(m_heldForm, HeldForm{});
+    if (held.paragraph == std::string::npos || held.tagEnd > m_markup.size() ||
+        m_markup.compare(held.tag, 2, "<$") != 0)
+        return {};
+    // Only blanks and font tags may follow it: anything else keeps it where it is.
+    for (std::size_t i = held.tagEnd; i < m_markup.size();) {
+        if (m_markup[i] == ' ') {
+            ++i;
+        } else if (m_markup.compare(i, 2, "<Y") == 0) {
+            const std::size_t gt = m_markup.find('>', i);
+            if (gt == std::string::npos)
+                return {};
+            i = gt + 1;
+        } else {
+            return {};
+        }
+    }
+    std::string tag = m_markup.substr(held.tag, held.tagEnd - held.tag);
+    m_markup.resize(held.paragraph);
+    m_fontTagStart = std::string::npos;
+    m_pendingFont.clear();
+    m_softSpace = std::string::npos;
+    m_breakSpace = std::string::npos;
+    return tag;
 }
 
 void HtmlPageReader::Input(HtmlTag& tag)

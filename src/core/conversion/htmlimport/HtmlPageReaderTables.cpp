@@ -328,6 +328,7 @@ void HtmlPageReader::CellStart(HtmlTag& tag)
     m_states.Current().byClass = false;
     m_count = -1;
     m_pre = false;
+    t->cellStart = m_markup.size();
     if (extra)
         return;
     if (t->rows == 0) {
@@ -373,10 +374,19 @@ void HtmlPageReader::CellEnd()
         ++t->currentColumn;
         separator = t->currentColumn <= t->columns;
     }
-    if (m_count == -1)
+    if (m_count == -1 && !CellHasParagraph(*t))
         NewParagraph(); // a cell without text still has its paragraph
     if (separator)
         Separator(*t, "");
+}
+
+bool HtmlPageReader::CellHasParagraph(const THt2TabUVAoggetto& t) const
+{
+    // A paragraph begun in the cell and not ended by a nested table's cell
+    // separator still holds the cell's text: a block closed in the cell
+    // ("</DIV></TD>") ends that paragraph, it does not ask for another.
+    const std::size_t header = m_markup.rfind("<Z");
+    return header != std::string::npos && header >= t.cellStart && m_markup.find("<T>", header) == std::string::npos;
 }
 
 void HtmlPageReader::LegacyTable(std::size_t lt, std::size_t end)

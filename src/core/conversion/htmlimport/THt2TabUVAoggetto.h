@@ -33,6 +33,7 @@ struct THt2TabUVAoggetto {
     bool opened = false;                      // a TABLE start tag has taken it (legacy tables)
     bool rowOpen = false;                     // a row has started and not ended
     std::size_t lastSeparator = std::string::npos;   // markup position of the last "<T>" written for it
+    std::size_t cellStart = 0;                // markup position where the open cell's text begins
     std::string startTag;                     // the TABLE tag, for a continuation table
 };
 
