@@ -311,8 +311,9 @@ TEST_F(MixedPageTest, EditsToEveryObjectAreStoredSavedAndDumped)
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-// What the author sees: in edit mode the selected picture with its handles and
-// its areas' frames, the table's lines; in preview neither handles nor frames.
+// What the author sees: in edit mode the selected object's handles (the table's
+// with its column header while a cell is edited, then the picture's alone), the
+// picture stretched to its new size, the table below it; in preview no handles.
 // QUOR_SCREENSHOT_DIR keeps the pictures (run under a real display to look at them).
 TEST_F(MixedPageTest, EditModeShowsTheSelectedObjectsHandlesPreviewShowsNone)
 {
@@ -340,9 +341,11 @@ TEST_F(MixedPageTest, EditModeShowsTheSelectedObjectsHandlesPreviewShowsNone)
     const QRect tableRect(table->mapTo(set.get(), QPoint(0, 0)), table->size());
     EXPECT_FALSE(pictureRect.intersects(tableRect)) << "picture and table overlap";
     const QImage edit = set->grab().toImage();
-    // The picture is drawn: its left edge is reddish, its right edge bluish.
-    const QColor left = edit.pixelColor(pictureRect.left() + 2, pictureRect.center().y());
-    const QColor right = edit.pixelColor(pictureRect.right() - 2, pictureRect.center().y());
+    // The picture is drawn stretched: its left edge reddish, its right edge bluish
+    // (sampled a quarter down, between the handles).
+    const int y = pictureRect.top() + pictureRect.height() / 4;
+    const QColor left = edit.pixelColor(pictureRect.left() + 2, y);
+    const QColor right = edit.pixelColor(pictureRect.right() - 2, y);
     EXPECT_GT(left.red(), left.blue());
     EXPECT_GT(right.blue(), right.red());
     Keep(edit, "mixed-edit");
