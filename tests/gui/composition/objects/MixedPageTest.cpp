@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -212,6 +213,8 @@ protected:
     TUVAset doc;
     RecordingMessages messages;
     TUVAoggetto* picture = nullptr;
+    TUVAset reread;   // the saved file read again, shown in a new frame set
+    RecordingMessages rereadMessages;
     std::unique_ptr<TInsiemeCornici> set;
 };
 
@@ -309,6 +312,38 @@ TEST_F(MixedPageTest, EditsToEveryObjectAreStoredSavedAndDumped)
     EXPECT_EQ(DumpedObjects(dump, bottoneCGI).size(), 1u);
     EXPECT_EQ(DumpedObjects(dump, inizioForm).size(), 1u);
     EXPECT_TRUE(messages.Messages().empty());
+
+    // The file read again opens the page with the edits in place.
+    reread.SetMessages(&rereadMessages);
+    ASSERT_TRUE(reread.LoadFromFile(file.string()).Loaded());
+    set = std::make_unique<TInsiemeCornici>();
+    set->resize(640, 480);
+    set->SetLinkedUVAset(&reread);
+    set->show();
+    set->SetMainPageNumber(1);
+    Settle();
+    EXPECT_FALSE(set->CurrentBox()->ReadOnly());
+    ASSERT_EQ(Controls<TZarImage>().size(), 1u);
+    TZarImage* shown = Controls<TZarImage>().front();
+    EXPECT_EQ(shown->size(), QSize(240, 120));
+    std::vector<QRect> shownAreas;
+    for (TZarZona* area : shown->Areas())
+        shownAreas.push_back(area->geometry());
+    std::sort(shownAreas.begin(), shownAreas.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+    EXPECT_EQ(shownAreas, (std::vector<QRect>{QRect(20, 20, 80, 40), QRect(140, 60, 80, 40)}));
+    TZarTable* again = Table();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Rows(), 3);
+    ASSERT_EQ(again->Columns(), 4);
+    std::string cellText;
+    for (const auto& p : again->Cell(1, 2)->Model().Paragraphs())
+        cellText += p->Text();
+    EXPECT_EQ(cellText, "typed b2");
+    EXPECT_EQ(Controls<TZarEdit>().size(), 1u);
+    EXPECT_EQ(Controls<TZarCheckBox>().size(), 1u);
+    EXPECT_EQ(Controls<TZarButton>().size(), 1u);
+    EXPECT_TRUE(rereadMessages.Messages().empty());
+    Keep(set->grab().toImage(), "mixed-reloaded");
 }
 
 // What the author sees: in edit mode the selected object's handles (the table's
