@@ -181,7 +181,8 @@ QRect TDragBorderGroup::ResizedBounds(const QRect& start, int handle, QPoint off
     case kHandleMiddleRight: r += dx; break;
     default: break;
     }
-    // A side dragged across its opposite gives an empty box, never a negative one.
+    // A side dragged across its opposite flips the box (never a negative size);
+    // dropped on it, the box is empty and the target decides what that means.
     return QRect(QPoint(std::min(l, r), std::min(t, b)), QSize(std::abs(r - l), std::abs(b - t)));
 }
 

@@ -319,6 +319,13 @@ void TZarImage::Resized()
     const bool hasPicture = m_picture && !m_picture->IsEmpty();
     const ObjectSize before = FitPictureSize(*m_object, hasPicture ? m_picture->Width() : 0,
                                              hasPicture ? m_picture->Height() : 0);
+    if (width() <= 0 || height() <= 0) {
+        // A handle dragged onto the opposite side leaves no box: the picture
+        // keeps its size, and its areas their places (scaling them by 0 would
+        // lose them while the picture shows again at its stored size).
+        resize(before.width, before.height);
+        return;
+    }
     std::vector<ClickArea> areas;
     for (const TZarZona* z : m_areas)
         areas.push_back(z->Area());

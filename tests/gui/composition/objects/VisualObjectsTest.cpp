@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,45 @@ TEST_F(VisualObjectsTest, PictureResizedByItsHandleIsStoredWithItsAreasScaled)
     EXPECT_EQ(ReadClickAreas(*stored), scaled);
     EXPECT_NE(again.GetPage(1)->Text().find("<$10"), std::string::npos);
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A corner handle dropped on the opposite side or corner leaves an empty box:
+// the picture keeps its size and its areas, on screen and when stored.
+TEST_F(VisualObjectsTest, AHandleDroppedOnTheOppositeSideKeepsThePictureAndItsAreas)
+{
+    const std::vector<ClickArea> areas = {{kPageOne, 0, 0, 10, 10}, {kPageOne, 20, 4, 16, 12}};
+    for (const QPoint by : {QPoint(-40, -20), QPoint(-40, 10), QPoint(10, -20)}) {
+        SCOPED_TRACE(std::to_string(by.x()) + "," + std::to_string(by.y()));
+        TUVAoggetto* placement = AddPlacement();
+        ASSERT_TRUE(placement);
+        ASSERT_TRUE(WriteClickAreas(*placement, areas));
+        Show("<Z S0 >Map " + RefTag(placement->GetRef()) + "<Z S0 >after");
+        ASSERT_EQ(Controls<TZarImage>().size(), 1u);
+        TZarImage* image = Controls<TZarImage>().front();
+        Click(image);
+        Settle();
+        TDragBorder* handle = image->Borders()->Handle(kHandleBottomRight);
+        ASSERT_TRUE(handle);
+        const QPoint c(4, 4);
+        testing::Press(handle, c);
+        testing::Move(handle, c + by);
+        testing::Release(handle, c + by);
+        Settle();
+        EXPECT_EQ(image->size(), QSize(40, 20));
+        std::vector<ClickArea> shown;
+        for (const TZarZona* z : image->Areas())
+            shown.push_back(z->Area());
+        EXPECT_EQ(shown.size(), 2u);
+        EXPECT_TRUE(std::is_permutation(shown.begin(), shown.end(), areas.begin(), areas.end()));
+        const ObjectRef ref = placement->GetRef();
+        set->SetMainPageNumber(0);   // stores the page (its objects anew)
+        const TUVAoggetto* stored = doc.GetObjectByRef(ref);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(ReadClickAreas(*stored), areas);
+        EXPECT_EQ(stored->I16(19), 40);
+        EXPECT_EQ(stored->I16(21), 20);
+        set.reset();
+    }
 }
 
 TEST_F(VisualObjectsTest, TheThirtyFirstClickAreaIsRefusedWithAMessage)
