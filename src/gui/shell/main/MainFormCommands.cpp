@@ -68,7 +68,7 @@ const std::vector<CommandDef>& MainFormCommands()
         {"FileMenu", "FileNewItem", "&Nuovo ipertesto", "Ctrl+N", &TMainForm::NewHypertext, ""},
         {"FileMenu", "Nuovoda1", "Nuovo &da...", "", nullptr, ""},
         {"FileMenu", "FileOpenItem", "&Apri...", "Ctrl+F12", &TMainForm::OpenFile, ""},
-        {"FileMenu", "Importa1", "&Importa pagine...", "", nullptr, "e"},
+        {"FileMenu", "Importa1", "&Importa pagine...", "", &TMainForm::ImportPages, "e"},
         {"FileMenu", "Nuovapagina2", "Aggiungi nuova pa&gina", "", nullptr, "e"},
         {"FileMenu", "Trovafile1", "&Trova file...", "Ctrl+F10", &TMainForm::FindFile, ""},
         {"FileMenu", "Prendiipertesto1", "Prendi ipertesto dalla rete...", "", &TMainForm::GetHypertextFromNet, ""},
@@ -223,7 +223,7 @@ const std::vector<ToolbarDef>& MainFormToolbars()
         {"ToolbarHistory", "Pagine visitate", {
         }},
         {"ToolbarEdit", "Pagina", {
-            {"", "BfileImport", "Importa", "", nullptr, "e"},
+            {"", "BfileImport", "Importa", "", &TMainForm::ImportPages, "e"},
             {"", "NuovaPagina", "Nuova pagina", "", nullptr, "e"},
             {"", "KeyPageButton", "Parole chiave pagina", "", nullptr, "e"},
         }},

@@ -23,6 +23,7 @@
 #include "gui/composition/objects/TZarTable.h"
 #include "gui/composition/objects/TZarTableCell.h"
 #include "gui/conversion/TFexp.h"
+#include "gui/conversion/TFimport.h"
 #include "gui/network/TFftp.h"
 #include "gui/network/TFrete.h"
 #include "core/model/HeaderLayout.h"
@@ -968,6 +969,30 @@ void TMainForm::ExportPages()
         RunExportDialog(dialog);
     else
         dialog.exec();
+    RefreshStatus();
+}
+
+void TMainForm::ImportPages()
+{
+    CommitPage();
+    TFimport dialog(this);
+    dialog.Setup(&Document(), m_messages);
+    dialog.OnProgressText = [this](const QString& text) {
+        if (text.isEmpty())
+            RefreshStatus();
+        else
+            m_panels[3]->setText(text);
+    };
+    if (RunImportDialog)
+        RunImportDialog(dialog);
+    else
+        dialog.exec();
+    const auto& result = dialog.Result();
+    if (!result.pages.empty()) {
+        Document().SetModified(true);
+        RebuildGoToMenu();
+        ShowPage(result.firstPage);
+    }
     RefreshStatus();
 }
 

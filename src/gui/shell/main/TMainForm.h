@@ -39,6 +39,7 @@ namespace quor {
 
 class DialogCache;
 class TFexp;
+class TFimport;
 class TFftp;
 class TFrete;
 class TInsiemeCornici;
@@ -168,6 +169,13 @@ public:
     void ExportPages();
     // When set, runs the export dialog instead of showing it modally (tests).
     std::function<void(TFexp&)> RunExportDialog;
+
+    // --- import ---
+    // Commits the page being edited and opens the import dialog on the
+    // document; afterwards the pages made are listed and the first is shown.
+    void ImportPages();
+    // When set, runs the import dialog instead of showing it modally (tests).
+    std::function<void(TFimport&)> RunImportDialog;
 
     // --- publishing ---
     // Publishes the hypertext by FTP: exports the site into the working folder
