@@ -59,19 +59,18 @@ std::optional<TUVApar::Step> TUVApar::Next()
 
 bool TUVApar::PlaceAt(const ParagraphList* list, int index)
 {
-    // Walk until the paragraph before the place has been handed out; the
-    // cells of a table are handed out before its paragraph, so placing on a
-    // table's paragraph skips its cells as the text after the table should.
+    // The walk as it stood before the step that hands the place out is the
+    // placed walk. A table's cells come before its paragraph, so placing on
+    // that paragraph goes on after them, as the text after the table should.
     while (!m_levels.empty()) {
-        Level& w = m_levels.back();
-        if (w.list == list && static_cast<int>(w.index) == index && w.index < w.list->size()) {
-            w.childrenBuilt = true;
-            w.children.clear();
-            w.nextChild = 0;
+        std::vector<Level> before = m_levels;
+        const auto step = Next();
+        if (!step)
+            break;
+        if (step->list == list && step->index == index) {
+            m_levels = std::move(before);
             return true;
         }
-        if (!Next())
-            break;
     }
     m_levels.clear();
     return false;
