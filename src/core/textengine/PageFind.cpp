@@ -3,6 +3,7 @@
 
 #include "core/textengine/TextFind.h"
 
+#include <span>
 #include <string>
 
 namespace quor {
@@ -66,6 +67,39 @@ std::vector<PageFind::Match> PageFind::FindAll(ParagraphList* main, std::string_
         }
     }
     return all;
+}
+
+int PageFind::ReplaceAll(ParagraphList* main, std::string_view word, std::string_view replacement, int options)
+{
+    if (word.empty() || !main)
+        return 0;
+    const std::string w = TextFind::Prepared(word, options);
+    const int wordLength = static_cast<int>(w.size());
+    const int replacementLength = static_cast<int>(replacement.size());
+    int replaced = 0;
+    TUVApar walk(main);
+    while (const auto step = walk.Next()) {
+        TUVAparag& par = *step->paragraph;
+        int pos = FindInParagraph(par, w, options, 0);
+        while (pos >= 0) {
+            // Inserted first, so that a run starting on the match's first
+            // character moves to the replacement's first character before
+            // the match is erased and the text after it keeps its font.
+            if (replacementLength > 0) {
+                // The replacement stays inside a link the match was in.
+                const TCharRec old = par.Records()[static_cast<std::size_t>(pos)];
+                std::vector<TCharRec> records(replacement.size());
+                for (auto& r : records)
+                    r.link = old.link;
+                records[0].runFont = old.runFont;
+                par.InsertChars(pos, replacement, records);
+            }
+            par.EraseChars(pos + replacementLength, pos + replacementLength + wordLength);
+            ++replaced;
+            pos = FindInParagraph(par, w, options, pos + replacementLength);
+        }
+    }
+    return replaced;
 }
 
 } // namespace quor

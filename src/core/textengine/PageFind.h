@@ -38,6 +38,16 @@ public:
     // Every match in walk order, each search resuming after the previous match.
     static std::vector<Match> FindAll(ParagraphList* main, std::string_view word, int options);
 
+    // Replaces every match in walk order with `replacement` (an empty one
+    // deletes the matches) and returns how many were replaced. Each search
+    // resumes after the text just inserted, in the paragraph holding it, so a
+    // replacement that contains the word ("cat" by "concat") is not found
+    // again and the replace always ends. Placeholders of embedded objects are
+    // never covered, so no picture or table is deleted. The inserted
+    // characters take the font in force before them; the paragraphs need a
+    // new layout afterwards.
+    static int ReplaceAll(ParagraphList* main, std::string_view word, std::string_view replacement, int options);
+
 private:
     // First match in one paragraph at or after `from`, or -1.
     static int FindInParagraph(const TUVAparag& par, std::string_view preparedWord, int options, int from);

@@ -181,3 +181,64 @@ TEST(PageWalkDepth, AControlThatHoldsItsOwnParagraphEnds)
 
 } // namespace
 } // namespace quor::test
+
+namespace quor::test {
+namespace {
+
+struct ReplaceCase {
+    const char* name;
+    const char* word;
+    const char* replacement;
+    int options;
+    int replaced;
+    std::vector<std::string> texts; // walk order after the replace
+};
+
+class ReplaceAllCases : public MarkupTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceAllCases, EndsAndReplacesEachOccurrenceOnce)
+{
+    const auto& c = GetParam();
+    m_registry.Add(1, kObjectKindTable, 200, 50, 2);
+    ParagraphList pars = Read("<Z S0 >a cat, concat<Z S0 >x<$FF000001><Z S1 >cat a<T><Z S1 >Cats<T>"
+                              "<Z S0 >aaa");
+    EXPECT_EQ(PageFind::ReplaceAll(&pars, c.word, c.replacement, c.options), c.replaced);
+    std::vector<std::string> texts;
+    TUVApar walk(&pars);
+    while (const auto step = walk.Next()) {
+        texts.push_back(step->paragraph->Text());
+        EXPECT_TRUE(step->paragraph->Check());
+    }
+    EXPECT_EQ(texts, c.texts);
+    // The table stays where it was.
+    ASSERT_NE(pars[1]->ObjectAt(1), nullptr);
+    EXPECT_EQ(pars[1]->ObjectAt(1)->number, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replacements, ReplaceAllCases,
+    ::testing::Values(
+        ReplaceCase{"AToAa", "a", "aa", 0, 9, {"aa caat, concaat", "caat aa", "Caats", "x ", "aaaaaa"}},
+        ReplaceCase{"AToAaWholeWord", "a", "aa", stWholeWord, 2, {"aa cat, concat", "cat aa", "Cats", "x ", "aaa"}},
+        ReplaceCase{"CatToConcat", "cat", "concat", 0, 4,
+                    {"a concat, conconcat", "concat a", "concats", "x ", "aaa"}},
+        ReplaceCase{"CatToConcatWholeWord", "cat", "concat", stWholeWord, 2,
+                    {"a concat, concat", "concat a", "Cats", "x ", "aaa"}},
+        ReplaceCase{"CatMatchCase", "Cat", "Dog", stMatchCase, 1, {"a cat, concat", "cat a", "Dogs", "x ", "aaa"}},
+        ReplaceCase{"EmptyDeletes", "cat", "", 0, 4, {"a , con", " a", "s", "x ", "aaa"}},
+        ReplaceCase{"EmptyWordDoesNothing", "", "z", 0, 0, {"a cat, concat", "cat a", "Cats", "x ", "aaa"}},
+        ReplaceCase{"ObjectNeverCovered", "x ", "y", 0, 0, {"a cat, concat", "cat a", "Cats", "x ", "aaa"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MarkupTest, ReplaceKeepsTheRunAndLinkOfTheMatch)
+{
+    ParagraphList pars = Read("<Z S0 >x <$00000005><Y b1 >cat<%> dog");
+    const std::string before = Write(pars);
+    ASSERT_EQ(PageFind::ReplaceAll(&pars, "cat", "lion", 0), 1);
+    std::string expected = before;
+    expected.replace(expected.find("cat"), 3, "lion");
+    EXPECT_EQ(Write(pars), expected);
+}
+
+} // namespace
+} // namespace quor::test
