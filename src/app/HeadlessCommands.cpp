@@ -8,6 +8,7 @@
 #include "ServerCommands.h"
 #include "UsageCommands.h"
 #include "SpellCommand.h"
+#include "SearchCommand.h"
 
 namespace quor::app {
 
@@ -37,6 +38,7 @@ const std::vector<HeadlessCommand>& Commands()
         {"usage", "FILE.uva [--kind K]", RunUsage},
         {"delete-objects", "FILE.uva KIND:INDEX...", RunDeleteObjects},
         {"spell", "FILE.uva [--lang en_US|1033]", RunSpell},
+        {"search", "FILE.uva EXPR [--match-case] [--whole-word]", RunSearch},
     };
     return commands;
 }

@@ -1,0 +1,82 @@
+// SearchCommand.cpp: the query through the core's hypertext search; words
+// come from the command line in UTF-8 and are matched as Windows-1252.
+#include "SearchCommand.h"
+
+#include "CommandLineMessages.h"
+
+#include "core/base/Cp1252.h"
+#include "core/model/TUVAset.h"
+#include "core/shell/HypertextSearch.h"
+#include "core/shell/SearchQuery.h"
+#include "core/textengine/TextFind.h"
+
+#include <cstdio>
+
+namespace quor::app {
+namespace {
+
+constexpr const char* kSearchUsage = "search FILE.uva EXPR [--match-case] [--whole-word]";
+
+int Usage(const std::string& error)
+{
+    std::fprintf(stderr, "quor: %s\nUsage: quor %s\n", error.c_str(), kSearchUsage);
+    return 2;
+}
+
+} // namespace
+
+int RunSearch(const std::vector<std::string>& args, bool answerYes)
+{
+    std::string file;
+    std::string expr;
+    bool haveExpr = false;
+    int options = 0;
+    for (const auto& a : args) {
+        if (a == "--match-case") {
+            options |= stMatchCase;
+        } else if (a == "--whole-word") {
+            options |= stWholeWord;
+        } else if (a.starts_with("--")) {
+            return Usage("unknown option " + a);
+        } else if (file.empty()) {
+            file = a;
+        } else if (!haveExpr) {
+            expr = a;
+            haveExpr = true;
+        } else {
+            return Usage("one FILE.uva and one EXPR only");
+        }
+    }
+    if (file.empty() || !haveExpr)
+        return Usage("FILE.uva and EXPR are needed");
+
+    SearchQuery query;
+    const auto parsed = query.Parse(Utf8ToCp1252(expr));
+    if (!parsed.ok) {
+        std::fprintf(stderr, "quor: bad search expression at %s: %s\n", Cp1252ToUtf8(parsed.failedAt).c_str(),
+                     parsed.reason.c_str());
+        return 2;
+    }
+
+    CommandLineMessages messages(answerYes);
+    TUVAset doc;
+    doc.SetMessages(&messages);
+    if (!doc.LoadFromFile(file)) {
+        for (const auto& line : doc.Errors())
+            std::fprintf(stderr, "%s\n", CommandLineMessages::OneLine(line).c_str());
+        std::fprintf(stderr, "quor: cannot load %s\n", file.c_str());
+        return 1;
+    }
+
+    const auto hits = HypertextSearch::Run(doc, query, options);
+    std::size_t total = 0;
+    for (const auto& h : hits) {
+        std::printf("%d\t%s\t%zu\n", h.index, Cp1252ToUtf8(h.title).c_str(), h.count);
+        total += h.count;
+    }
+    std::printf("total\t%zu\t%zu\n", hits.size(), total);
+    std::fflush(stdout);
+    return hits.empty() ? 1 : 0;
+}
+
+} // namespace quor::app

@@ -1,0 +1,18 @@
+// SearchCommand.h: quor search FILE.uva EXPR [--match-case] [--whole-word]:
+// the pages where a query holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quor::app {
+
+// EXPR is "W1 [and W2] [or W3 [and W4]]" (operators in any case, a word with
+// blanks or named like an operator in double quotes). Prints
+// "index<TAB>title<TAB>count" per matching live page in page order, count
+// being the matches of the query's words there, then "total<TAB>PAGES<TAB>COUNT".
+// Exit 0 when a page matches, 1 when none does or the file cannot be loaded,
+// 2 for a usage error or a bad EXPR (the message names the word where it failed).
+int RunSearch(const std::vector<std::string>& args, bool answerYes);
+
+} // namespace quor::app

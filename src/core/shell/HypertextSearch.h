@@ -1,0 +1,39 @@
+// HypertextSearch.h: a query over every live page of a hypertext, in page
+// order, as the search dialog's "in the hypertext" list and `quor search` show it.
+#pragma once
+
+#include "core/shell/SearchQuery.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quor {
+
+class TUVAset;
+
+class HypertextSearch {
+public:
+    struct PageHits {
+        int index = 0;         // page index (kind testoHtml)
+        std::string title;     // Windows-1252
+        std::size_t count = 0; // matches of the query's words in the page
+    };
+
+    // The paragraphs of a page's stored text (own paragraphs and table cells,
+    // entities decoded, an embedded object as one blank).
+    static std::vector<std::string> PageParagraphs(std::string_view markup);
+
+    // Matches of each word in the paragraphs (never across a paragraph end).
+    static std::size_t Count(const std::vector<std::string>& preparedParagraphs, std::string_view word, int options);
+
+    // Every live page (deleted ones passed over) where a clause of the query
+    // holds: each of its words matches at least once. `count` adds up the
+    // matches of every distinct word of the query (words equal once folded
+    // count once when the case is ignored). Version-1 page texts are brought
+    // up to date first, as opening them would.
+    static std::vector<PageHits> Run(TUVAset& doc, const SearchQuery& query, int options);
+};
+
+} // namespace quor
