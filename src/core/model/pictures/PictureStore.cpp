@@ -1,6 +1,7 @@
 #include "core/model/pictures/PictureStore.h"
 
 #include "core/base/ByteReader.h"
+#include "core/base/Cp1252.h"
 #include "core/model/AnsiCase.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
@@ -45,6 +46,18 @@ bool IsRegularFile(const std::string& path)
 {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(fs::path(path), ec);
+}
+
+// The name a file keeps inside the hypertext. File names on disk are UTF-8
+// bytes; the hypertext holds Windows-1252, so "café.gif" is stored as the
+// code page's "café.gif", not as its UTF-8 bytes read one by one. A character
+// the code page lacks, or a byte that is no UTF-8, becomes "_".
+std::string DocumentFileName(std::string_view path)
+{
+    const std::string name = records::WithoutFolder(path);
+    if (auto exact = Utf8ToCp1252Exact(name))
+        return *exact;
+    return Utf8ToCp1252(name, '_');
 }
 
 // Extension with its dot, in lower case ("" when none).
@@ -108,7 +121,7 @@ TUVAoggetto* PictureStore::AddPicture(const std::string& file)
     const std::string ext = LowerExtension(file);
     TUVApicture picture;
     std::string contentFile = file;
-    std::string nameFile = records::WithoutFolder(file);
+    std::string nameFile = DocumentFileName(file);
     std::string tempFile;
     if (ext == ".gif" || ext == ".jpeg" || ext == ".jpg" || ext == ".wmf" || ext == ".emf") {
         if (!picture.LoadFromFile(file))
@@ -153,7 +166,7 @@ TUVAoggetto* PictureStore::AddPicture(const std::string& file)
 
 NewImage PictureStore::AddPictureObject(const std::string& file, bool transparent, int height, int width)
 {
-    return MakeImage(file, records::WithoutFolder(file), transparent, height, width);
+    return MakeImage(file, DocumentFileName(file), transparent, height, width);
 }
 
 NewImage PictureStore::MakeImage(const std::string& contentFile, std::string_view nameFile, bool transparent,
@@ -324,7 +337,7 @@ TUVAoggetto* PictureStore::StoreExternalFile(const std::string& file, TUVAoggett
     }
     obj->Clear();
     obj->MarkInUse();
-    const std::string unique = UniqueEmbeddedName(file, records::AttachedFileRecord::kFileNameCap);
+    const std::string unique = UniqueEmbeddedName(DocumentFileName(file), records::AttachedFileRecord::kFileNameCap);
     obj->SetExternalFile(copy);
     obj->SetFileName(unique);
     obj->SetSubKind(records::AttachedFileRecord::kInUse);

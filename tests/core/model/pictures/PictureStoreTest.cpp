@@ -66,6 +66,25 @@ TEST_F(PictureStoreTest, AddPictureStoresTheFileAsARegisteredImage)
     EXPECT_EQ(*image->Content()->Bytes(), bytes);
 }
 
+// File names on disk are UTF-8; the hypertext keeps its names in Windows-1252,
+// so a picture or an attached file named with accents keeps them, and a
+// character the code page lacks becomes "_".
+TEST_F(PictureStoreTest, NamesFromTheDiskAreKeptInTheDocumentsCodePage)
+{
+    TUVAoggetto* image = store.AddPicture(dir.Write("caf\xc3\xa9.gif", Gif(kRed)));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetFileName(), "caf\xe9.gif");
+    EXPECT_EQ(image->GetName(), "caf\xe9");
+
+    NewImage placed = store.AddPictureObject(dir.Write("\xc3\x9c" "ber.gif", Gif(kBlue)), false, 2, 3);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed.image->GetFileName(), "\xdc" "ber.gif");
+
+    TUVAoggetto* file = store.AddExternalFile(dir.Write("na\xc3\xafve \xe2\x98\x83.txt", {'x'}));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetFileName(), "na\xefve _.txt");
+}
+
 TEST_F(PictureStoreTest, SamePictureTwiceIsStoredOnce)
 {
     const auto bytes = Gif(kRed);
