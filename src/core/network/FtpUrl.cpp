@@ -1,4 +1,5 @@
 #include "core/network/FtpUrl.h"
+#include "core/network/PercentDecode.h"
 
 #include "core/network/FtpPath.h"
 #include "core/shell/NetworkSettings.h"
@@ -12,20 +13,10 @@ namespace {
 
 std::optional<std::string> Decode(std::string_view s)
 {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out += s[i];
-            continue;
-        }
-        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(s[i + 2])))
-            return std::nullopt;
-        int v = 0;
-        std::from_chars(s.data() + i + 1, s.data() + i + 3, v, 16);
-        out += static_cast<char>(v);
-        i += 2;
-    }
+    auto decoded = PercentDecode(s);
+    if (!decoded)
+        return std::nullopt;
+    const std::string& out = *decoded;
     if (!CheckRemoteName(out).Ok())
         return std::nullopt;
     return out;
