@@ -14,6 +14,8 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t u)
 {
     if (u < 0x80) {
@@ -32,8 +34,6 @@ void AppendUtf8(std::string& out, char32_t u)
         out += static_cast<char>(0x80 | (u & 0x3F));
     }
 }
-
-} // namespace
 
 char32_t Cp1252ToUnicode(unsigned char c)
 {

@@ -16,6 +16,9 @@ char32_t Cp1252ToUnicode(unsigned char c);
 // Windows-1252 byte for a code point; `fallback` when the code page has none.
 unsigned char UnicodeToCp1252(char32_t u, unsigned char fallback = '?');
 
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t u);
+
 std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Malformed UTF-8 sequences and characters outside the code page become `fallback`.
