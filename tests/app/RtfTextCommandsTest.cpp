@@ -93,6 +93,31 @@ TEST_F(RtfTextCommandsTest, ExportsWriteTheirFilesAndListThem)
     EXPECT_EQ(Slurp(dir / "all.txt"), "page 0 caf\xE9" "bold\r\n\r\npage 1 caf\xE9" "bold\r\n\r\npage 2 caf\xE9" "bold\r\n");
 }
 
+// A slip of the command line must not turn the hypertext into its own export.
+TEST_F(RtfTextCommandsTest, AnExportNeverReplacesTheHypertextItReads)
+{
+    MakeHypertext(2);
+    const std::string stored = Slurp(file);
+    fs::copy_file(file, fs::path(file).replace_extension(".bak"));
+    const std::string backup = (fs::path(file).replace_extension(".bak")).string();
+    const struct {
+        std::string command;
+        std::string target;
+    } cases[] = {
+        {"export-rtf", file.string()},
+        {"export-text", file.string()},
+        {"export-rtf", backup},
+        {"export-text", backup},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Quor(c.command + " " + Quote(file) + " " + Quote(c.target), dir);
+        EXPECT_NE(r.status, 0) << c.command << " " << c.target;
+        EXPECT_NE(r.err.find("Refused to replace"), std::string::npos) << r.err;
+        EXPECT_EQ(Slurp(c.target), stored) << c.target;
+    }
+    EXPECT_EQ(Texts(file).size(), 2u);
+}
+
 TEST_F(RtfTextCommandsTest, ImportsMakeANewHypertextAndListItsPages)
 {
     std::ofstream(dir / "Doc.rtf") << "{\\rtf1 One\\par\\page Two\\par}";

@@ -125,6 +125,20 @@ void ExportFileWriter::ProtectDocumentFiles(const TUVAset& doc)
     }
 }
 
+std::string ExportFileWriter::RefusalText(const std::string& path)
+{
+    return "Refused to replace " + path +
+           ": it is the hypertext being exported, its backup or a file it reads content from.";
+}
+
+bool ExportFileWriter::Protects(const std::string& path) const
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    return m_protected.count({st.st_dev, st.st_ino}) != 0;
+}
+
 bool ExportFileWriter::IsProtected(int dirFd, const std::string& name) const
 {
     struct stat st {};
@@ -198,8 +212,7 @@ bool ExportFileWriter::Write(const std::string& relative, std::string_view bytes
     if (dirFd < 0)
         return false;
     const std::string name = NamePart(relative);
-    const std::string refused = "Refused to replace " + PathOf(relative) +
-                                ": it is the hypertext being exported, its backup or a file it reads content from.";
+    const std::string refused = RefusalText(PathOf(relative));
     if (IsProtected(dirFd, name)) {
         m_error = refused;
         return false;

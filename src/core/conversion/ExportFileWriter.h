@@ -40,6 +40,11 @@ public:
     // Protects the file at `path`, when there is one.
     void ProtectFile(const std::string& path);
     void ProtectDescriptor(int fd);
+    // The entry at `path` (a final link itself, not what it leads to) is a
+    // protected file.
+    bool Protects(const std::string& path) const;
+    // Why a protected file was not replaced.
+    static std::string RefusalText(const std::string& path);
 
     enum class Entry {
         None,        // nothing under the name (or its folder is not there yet)

@@ -67,6 +67,9 @@ public:
 protected:
     void ReportProgress(int pag, int tot, int phase);
     void SetCurrentPage(TUVAtesto* page) { m_currentPage = page; }
+    // An export to `target` would replace the linked hypertext's file, its
+    // backup or a file it reads content from: says so and returns true.
+    bool RefusedTarget(const std::string& target) const;
 
 private:
     std::string m_prefixOverride;

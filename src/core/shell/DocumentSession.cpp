@@ -1,6 +1,9 @@
 // DocumentSession.cpp: opening, starting, saving and the questions they ask.
 #include "core/shell/DocumentSession.h"
 
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/conversion/rtf/TUVAtortf.h"
+#include "core/conversion/text/TUVAtoTxt.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAtesto.h"
 #include "core/shell/ISettingsStore.h"
@@ -73,11 +76,25 @@ LoadResult DocumentSession::Open(const std::string& path, bool asCopy)
 
 void DocumentSession::NewEmpty()
 {
+    NewNamed(std::string(kUntitled));
+}
+
+void DocumentSession::NewFromDocument(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(path), ec);
+    const std::string name = ec ? path : absolute.lexically_normal().string();
+    m_recent.Touch(name);
+    NewNamed(name);
+}
+
+void DocumentSession::NewNamed(const std::string& name)
+{
     m_host.DocumentClosed();
     m_document.NewDocument();
     EnsureAPage();
     m_document.SetModified(false);
-    m_name = std::string(kUntitled);
+    m_name = name;
     m_damagedFile.clear();
     m_editModeSeen = false;
     m_host.DocumentCreated();
@@ -175,11 +192,52 @@ bool DocumentSession::SaveAsTemplate(const std::string& folder)
 bool DocumentSession::SaveInFormat(const std::string& path, int formatIndex, bool asTemplate)
 {
     (void)asTemplate;   // a template is a hypertext like any other in this build
-    if (SaveFormatIndex(path, formatIndex) == 1)
-        return SaveHypertext(path);
-    // Exports to other formats are not part of this build.
+    const auto withExtension = [&](const char* ext) { return fs::path(path).replace_extension(ext).string(); };
+    switch (const int format = SaveFormatIndex(path, formatIndex)) {
+    case 1: return SaveHypertext(path);
+    case 2:
+    case 6: return m_host.ShowExportDialog(path);
+    case -1: return m_host.ShowExportDialog(withExtension(".htm"));
+    case -2: return m_host.ShowExportDialog(withExtension(".rtf"));
+    case 3:
+    case 4:
+    case 5: return ExportShownPage(path, format);
+    default: break;
+    }
     m_messages->Information(kNotInThisVersion);
     return false;
+}
+
+bool DocumentSession::ExportShownPage(const std::string& path, int format)
+{
+    // The page shown goes out as it is on the screen; the hypertext itself
+    // is not saved by this, and stays modified.
+    const int shown = m_host.StorePages();
+    const int page = shown >= 0 ? shown : CoverPage();
+    bool ok = false;
+    if (format == 3) {
+        TUVAtoHtml html;
+        html.LinkedUVAset = &m_document;
+        std::error_code ec;
+        const fs::path folder = fs::absolute(fs::path(path), ec).parent_path();
+        html.ExportPath = folder.string() + "/";
+        ok = html.ExportPage(page);
+        if (!ok)
+            m_messages->Error(html.LastError().empty() ? std::string("Export failed.") : html.LastError());
+    } else if (format == 4) {
+        // The converters report their own failures.
+        TUVAtortf rtf;
+        rtf.LinkedUVAset = &m_document;
+        rtf.ExportFileName = path;
+        ok = rtf.ExportPage(page);
+    } else {
+        TUVAtoTxt text;
+        text.LinkedUVAset = &m_document;
+        text.ExportFileName = path;
+        ok = text.ExportPage(page);
+    }
+    m_host.ShowPageAgain(shown);
+    return ok;
 }
 
 bool DocumentSession::SaveHypertext(const std::string& path)

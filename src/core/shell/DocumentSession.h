@@ -56,6 +56,9 @@ public:
     LoadResult Open(const std::string& path, bool asCopy = false);
     // A new, untitled hypertext with one empty page.
     void NewEmpty();
+    // A new hypertext with one empty page, named after the document or text
+    // file about to be imported into it (listed as recent).
+    void NewFromDocument(const std::string& path);
     // The file the program starts with: `requested` (made absolute) when it
     // exists; else, after the warning "File not found: ..." when a name was
     // given, `lastFile` when it exists. Empty: start with a new hypertext.
@@ -80,8 +83,10 @@ public:
     bool SaveAs();
     // Save as a template, proposing the document's file name in `folder`.
     bool SaveAsTemplate(const std::string& folder);
-    // Saves in the format `path` and `formatIndex` give (see SaveFormatIndex);
-    // only the hypertext format is part of this build.
+    // Saves in the format `path` and `formatIndex` give (see SaveFormatIndex):
+    // 1 the hypertext; 3, 4 and 5 the page shown as HTML (into the path's
+    // folder), RTF or text; 2 and 6 the export dialog for `path`, -1 and -2
+    // for `path` with ".htm" or ".rtf".
     bool SaveInFormat(const std::string& path, int formatIndex, bool asTemplate = false);
 
     // Writes the last file (when it still exists) and the recent files.
@@ -89,6 +94,8 @@ public:
 
 private:
     bool SaveHypertext(const std::string& path);
+    bool ExportShownPage(const std::string& path, int format);
+    void NewNamed(const std::string& name);
     void EnsureAPage();
 
     IDocumentSessionHost& m_host;

@@ -31,6 +31,13 @@ public:
     // "Save as": where to save, proposing `proposed` (empty: no proposal);
     // nullopt when the author cancels.
     virtual std::optional<SaveTarget> AskSaveTarget(const std::string& proposed) = 0;
+    // Saving in another format: the export dialog, proposing `proposed`.
+    // True when something was exported.
+    virtual bool ShowExportDialog(const std::string& proposed)
+    {
+        (void)proposed;
+        return false;
+    }
 
     // --- reported by the session ---
     // The open document is about to be replaced: let go of everything shown of it.

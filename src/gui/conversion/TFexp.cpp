@@ -5,6 +5,8 @@
 #include "gui/conversion/TFopzExp.h"
 #include "gui/conversion/TUVAListHtmlToTx.h"
 #include "core/conversion/TUVAtoHtml.h"
+#include "core/conversion/rtf/TUVAtortf.h"
+#include "core/conversion/text/TUVAtoTxt.h"
 #include "core/model/TUVAset.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/LocalizedWindows.h"
@@ -84,15 +86,7 @@ TFexp::TFexp(QWidget* parent) : QuorDialog(parent)
     m_formatBox = new QComboBox(this);
     m_formatBox->setObjectName(QStringLiteral("CBFormat"));
     formatLabel->setBuddy(m_formatBox);
-    for (const auto& f : kFormats)
-        m_formatBox->addItem(QString::fromLatin1(f.text), f.code);
-    // Formats whose converter is not part of this build are shown, not offered.
-    if (auto* model = qobject_cast<QStandardItemModel*>(m_formatBox->model())) {
-        for (int i = 0; i < m_formatBox->count(); ++i) {
-            if (!FormatAvailable(m_formatBox->itemData(i).toInt()))
-                model->item(i)->setEnabled(false);
-        }
-    }
+    FillFormats();
 
     auto* folderLabel = new QLabel(QStringLiteral("&Cartella di destinazione:"), this);
     folderLabel->setObjectName(QStringLiteral("LFolder"));
@@ -219,9 +213,41 @@ TFexp::~TFexp()
     m_list->LinkedUVAtoHtml = nullptr;
 }
 
-bool TFexp::FormatAvailable(int format)
+bool TFexp::FormatAvailable(int format) const
 {
-    return format == kFormatHtml;
+    switch (format) {
+    case kFormatHtml: return true;
+    case kFormatRtfOneFile:
+    case kFormatRtfPerPage: return m_rtf != nullptr;
+    case kFormatAscii: return m_text != nullptr;
+    case kFormatDoc: return m_rtf != nullptr && m_documents;
+    default: return false;
+    }
+}
+
+void TFexp::FillFormats()
+{
+    m_formatBox->clear();
+    for (const auto& f : kFormats) {
+        // Word-processor documents are listed only when they can be made.
+        if (f.code == kFormatDoc && !m_documents)
+            continue;
+        m_formatBox->addItem(QString::fromLatin1(f.text), f.code);
+    }
+    // A format whose converter was not given is shown, not offered.
+    if (auto* model = qobject_cast<QStandardItemModel*>(m_formatBox->model())) {
+        for (int i = 0; i < m_formatBox->count(); ++i)
+            model->item(i)->setEnabled(FormatAvailable(m_formatBox->itemData(i).toInt()));
+    }
+    m_formatBox->setCurrentIndex(m_formatBox->findData(m_format));
+}
+
+void TFexp::SetConverters(TUVAtortf* rtf, TUVAtoTxt* text, bool documents)
+{
+    m_rtf = rtf;
+    m_text = text;
+    m_documents = documents;
+    FillFormats();
 }
 
 void TFexp::Setup(TUVAtoHtml* conv, IMessages* messages, int currentPage)
@@ -402,38 +428,99 @@ bool TFexp::Export()
     StoreSettings();
     if (!FormatAvailable(m_format) || !m_conv)
         return false;
-    return ExportHtml();
+    const bool ok = m_format == kFormatHtml ? ExportHtml() : ExportOther();
+    m_exported = m_exported || ok;
+    return ok;
+}
+
+IMessages& TFexp::Messages() const
+{
+    return m_messages ? *m_messages : m_conv->LinkedUVAset->Messages();
+}
+
+bool TFexp::MadeFolder(const std::string& folder)
+{
+    std::error_code ec;
+    if (!folder.empty())
+        fs::create_directories(fs::path(folder), ec);
+    if (!folder.empty() && fs::is_directory(fs::path(folder), ec))
+        return true;
+    Messages().Error("Error creating directory: \"" + FileNameInMessage(folder) + "\" check the \"path\" tab.");
+    return false;
+}
+
+template <class Run>
+bool TFexp::RunConverter(TUVAconv& conv, Run run)
+{
+    const auto previousProgress = conv.OnExpProgress;
+    conv.OnExpProgress = [this](TUVAconv&, int pag, int tot, int phase) {
+        m_status->setText(ProgressText(pag, tot, phase));
+        m_status->repaint();
+    };
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = run();
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    conv.OnExpProgress = previousProgress;
+    return ok;
+}
+
+bool TFexp::ExportOther()
+{
+    const std::string folder = WithSeparator(Folder());
+    if (!MadeFolder(folder))
+        return false;
+    const std::vector<int> pages = m_list->CheckedPages();
+    const std::string target = folder + MainFileName();
+    if (m_format != kFormatRtfPerPage && MainFileName().empty()) {
+        Messages().Warning("Choose a file name.");
+        return false;
+    }
+    bool ok = false;
+    std::size_t written = 0;
+    if (m_format == kFormatAscii) {
+        m_text->LinkedUVAset = m_conv->LinkedUVAset;
+        m_text->ExportPath = folder;
+        m_text->ExportFileName = target;
+        ok = RunConverter(*m_text, [&] { return m_text->ExportPages(pages); });
+        written = m_text->WrittenFiles().size();
+    } else {
+        m_rtf->LinkedUVAset = m_conv->LinkedUVAset;
+        m_rtf->ExportPath = folder;
+        m_rtf->ExportFileName = target;
+        ok = RunConverter(*m_rtf, [&] {
+            switch (m_format) {
+            case kFormatRtfPerPage: return m_rtf->ExportEachPage(folder, pages);
+            case kFormatDoc: return m_rtf->ExportDoc(target, pages);
+            default: return m_rtf->ExportPages(pages);
+            }
+        });
+        written = m_format == kFormatDoc ? (ok ? 1 : 0) : m_rtf->WrittenFiles().size();
+    }
+    // The converters report their own failures.
+    if (!ok) {
+        m_status->clear();
+        return false;
+    }
+    m_status->setText(
+        QStringLiteral("Export done: %1 files written into %2").arg(written).arg(screen::FromPath(folder)));
+    return true;
 }
 
 bool TFexp::ExportHtml()
 {
-    IMessages& messages = m_messages ? *m_messages : m_conv->LinkedUVAset->Messages();
     const std::string folder = WithSeparator(Folder());
-    std::error_code ec;
-    if (!folder.empty())
-        fs::create_directories(fs::path(folder), ec);
-    if (folder.empty() || !fs::is_directory(fs::path(folder), ec)) {
-        messages.Error("Error creating directory: \"" + FileNameInMessage(folder) + "\" check the \"path\" tab.");
+    if (!MadeFolder(folder))
         return false;
-    }
     m_conv->ExportPath = folder;
     m_conv->SetPrefixOverride({});   // the prefix is the hypertext's own
 
-    const auto previousProgress = m_conv->OnExpProgress;
     const auto previousBeforePage = m_conv->OnBeforePage;
     const bool previousRedirects = m_conv->WriteRedirects;
-    m_conv->OnExpProgress = [this](TUVAconv&, int pag, int tot, int phase) {
-        m_status->setText(ProgressText(pag, tot, phase));
-        m_status->repaint();
-    };
     m_conv->OnBeforePage = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m_conv->WriteRedirects = true;
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_conv->ExportPages(m_list->CheckedPages());
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
-    m_conv->OnExpProgress = previousProgress;
+    const bool ok = RunConverter(*m_conv, [&] { return m_conv->ExportPages(m_list->CheckedPages()); });
     m_conv->OnBeforePage = previousBeforePage;
     m_conv->WriteRedirects = previousRedirects;
 
@@ -445,7 +532,7 @@ bool TFexp::ExportHtml()
     }
     if (!ok) {
         m_status->clear();
-        messages.Error(m_conv->LastError().empty() ? std::string("Export failed.") : m_conv->LastError());
+        Messages().Error(m_conv->LastError().empty() ? std::string("Export failed.") : m_conv->LastError());
         Refill(true);
         return false;
     }

@@ -1,7 +1,10 @@
 // TFexp.h: the export dialog: the format, the target folder, which pages (all,
 // chosen in the list, the current one), the HTML options, and the export with
 // its progress in the status line. Choices are kept per format under
-// "exp\\" + format code.
+// "exp\\" + format code. HTML goes through the HTML converter, RTF (one file or
+// a file per page) and word-processor documents through the RTF converter,
+// plain text through the text converter; a format whose converter was not
+// given is shown but cannot be chosen.
 #pragma once
 
 #include "core/conversion/ExportSettings.h"
@@ -21,7 +24,10 @@ namespace quor {
 
 class IMessages;
 class TUVAListHtmlToTx;
+class TUVAconv;
 class TUVAtoHtml;
+class TUVAtoTxt;
+class TUVAtortf;
 
 class TFexp : public QuorDialog {
     Q_OBJECT
@@ -32,6 +38,9 @@ public:
     // The converter (linked to the hypertext to export), where messages go and
     // the page being edited (-1 when none). Refills the list.
     void Setup(TUVAtoHtml* conv, IMessages* messages, int currentPage);
+    // The RTF and text converters, linked to the same hypertext; `documents`
+    // offers the word-processor format (an office suite was found).
+    void SetConverters(TUVAtortf* rtf, TUVAtoTxt* text, bool documents);
     // Takes a proposed file name: selects the first format whose extensions
     // hold its extension and takes its folder; otherwise keeps the first
     // format and its stored folder.
@@ -41,7 +50,7 @@ public:
     // shows what it needs. Formats whose converter is missing are refused.
     bool SelectFormat(int format);
     int Format() const { return m_format; }
-    static bool FormatAvailable(int format);
+    bool FormatAvailable(int format) const;
 
     // Target folder (UTF-8) and main file name as shown.
     std::string Folder() const;
@@ -60,6 +69,8 @@ public:
     // Stores the settings and exports the checked pages in the chosen format;
     // true on success. Failures are shown as messages.
     bool Export();
+    // An export succeeded since the dialog opened.
+    bool Exported() const { return m_exported; }
 
     TUVAListHtmlToTx* List() const { return m_list; }
     QString StatusText() const;
@@ -73,9 +84,20 @@ private:
     void Reconfigure();
     void Refill(bool keepMarks);
     bool ExportHtml();
+    bool ExportOther();
+    // Creates the folder when missing; false after the message when it cannot.
+    bool MadeFolder(const std::string& folder);
+    void FillFormats();
+    IMessages& Messages() const;
+    template <class Run>
+    bool RunConverter(TUVAconv& conv, Run run);
     std::string DocumentBaseName() const;
 
     TUVAtoHtml* m_conv = nullptr;
+    TUVAtortf* m_rtf = nullptr;
+    TUVAtoTxt* m_text = nullptr;
+    bool m_documents = false;
+    bool m_exported = false;
     IMessages* m_messages = nullptr;
     int m_currentPage = -1;
     int m_format = kFormatHtml;

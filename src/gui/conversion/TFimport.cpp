@@ -2,7 +2,11 @@
 
 #include "core/base/IMessages.h"
 #include "core/conversion/htmlimport/HtmlImporter.h"
+#include "core/conversion/rtf/TUVAtortf.h"
+#include "core/conversion/text/TUVAtoTxt.h"
+#include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
 #include "core/model/pictures/PictureStore.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/LocalizedWindows.h"
@@ -11,9 +15,13 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,20 +48,51 @@ struct FormatEntry {
     const char* extensions;   // to choose a format from a file name
 };
 
-// In the order of the chooser; only HTML has a reader yet.
-constexpr FormatEntry kFormats[] = {
-    {TFimport::kHtml, "HTML", "*.htm;*.html;"},
-    {TFimport::kRtfPages, "RTF (Word, Word Perfect, Publisher, ...): more pages", "*.rtf;"},
-    {TFimport::kRtfFiles, "RTF (Word, Word Perfect, Publisher, ...): a page per file", "*.rtf;"},
-    {TFimport::kText, "ASCII (Blocco note,...)", "*.txt;*.asc;*.pas;*.c;*.cpp;*.ini;*.h;*.inc;*.dpr;"},
+// In the order of the chooser. `extensions` choose a format from a file
+// name; the browser shows the files of `mask`.
+struct FormatInfo {
+    int code;
+    const char* text;
+    const char* extensions;
+    const char* mask;
 };
 
-bool Available(int code) { return code == TFimport::kHtml; }
+constexpr FormatInfo kFormats[] = {
+    {TFimport::kHtml, "HTML", "*.htm;*.html;", "*.htm;"},
+    {TFimport::kRtfPages, "RTF (Word, Word Perfect, Publisher, ...): more pages", "*.rtf;", "*.rtf;"},
+    {TFimport::kRtfFiles, "RTF (Word, Word Perfect, Publisher, ...): a page per file", "*.rtf;", "*.rtf;"},
+    {TFimport::kText, "ASCII (Blocco note,...)", "*.txt;*.asc;*.pas;*.c;*.cpp;*.ini;*.h;*.inc;*.dpr;",
+     "*.txt;*.asc;*.pas;*.c;*.cpp;*.ini;*.h;*.inc;*.dpr;"},
+    {TFimport::kDocPages, "DOC (Word): more pages", "*.doc;*.wri;*.rtf;", "*.doc;*.wri;*.rtf;"},
+    {TFimport::kDocFiles, "DOC (Word): a page per file", "*.doc;*.wri;*.rtf;", "*.doc;*.wri;*.rtf;"},
+};
+
+const FormatInfo* Info(int code)
+{
+    for (const FormatInfo& f : kFormats)
+        if (f.code == code)
+            return &f;
+    return nullptr;
+}
+
+bool IsDocument(int code) { return code == TFimport::kDocPages || code == TFimport::kDocFiles; }
+bool UsesRtfOptions(int code) { return code == TFimport::kRtfPages || code == TFimport::kRtfFiles || IsDocument(code); }
+
+// "*.rtf;" holds the extension of `path` (lower-cased) followed by ";".
+bool ExtensionIn(const QString& path, const char* list)
+{
+    const QString needle = QStringLiteral("*.") + QFileInfo(path).suffix().toLower() + QLatin1Char(';');
+    return !QFileInfo(path).suffix().isEmpty() && QString::fromLatin1(list).contains(needle);
+}
 
 std::string Key(int format) { return "imp\\" + std::to_string(format); }
 
-// The options of the other readers, kept as read so that storing does not lose them.
-constexpr const char* kOtherNames[] = {"allToGif", "summary", "comune", "numParPerPag", "titLevel"};
+QCheckBox* OptionBox(QWidget* parent, const char* name, const char* text)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
 
 QString WithSlash(QString folder)
 {
@@ -74,12 +113,7 @@ TFimport::TFimport(QWidget* parent) : QuorDialog(parent)
     formatLabel->setObjectName(QStringLiteral("LFormat"));
     m_formats = new QComboBox(this);
     m_formats->setObjectName(QStringLiteral("CBFormat"));
-    auto* model = qobject_cast<QStandardItemModel*>(m_formats->model());
-    for (const FormatEntry& f : kFormats) {
-        m_formats->addItem(QString::fromLatin1(f.text), f.code);
-        if (!Available(f.code) && model)
-            model->item(m_formats->count() - 1)->setEnabled(false);
-    }
+    FillFormats();
     formatLabel->setBuddy(m_formats);
 
     auto* folderLabel = new QLabel(QStringLiteral("Directory:"), this);
@@ -143,6 +177,34 @@ TFimport::TFimport(QWidget* parent) : QuorDialog(parent)
     m_useImage = new QCheckBox(QStringLiteral("Usa immagine come sfondo"), this);
     m_useImage->setObjectName(QStringLiteral("CBUseImage"));
     m_useImage->setEnabled(false);
+
+    // The reader options of RTF and documents.
+    m_rtfBox = new QGroupBox(QStringLiteral("RTF"), this);
+    m_rtfBox->setObjectName(QStringLiteral("GBRtf"));
+    m_allToGif = OptionBox(m_rtfBox, "CBAllToGif", "Converti in GIF tutte le immagini importate");
+    m_summary = OptionBox(m_rtfBox, "CBSummary", "usa i titoli nell' RTF per generare un indice e dividere in pagine");
+    m_common = OptionBox(m_rtfBox, "CBComune", "indice comune per tutti i files");
+    auto* parLabel = new QLabel(QStringLiteral("Max paragrafi per pagina:"), m_rtfBox);
+    parLabel->setObjectName(QStringLiteral("LParPerPage"));
+    m_parPerPage = new QSpinBox(m_rtfBox);
+    m_parPerPage->setObjectName(QStringLiteral("SEParPerPage"));
+    m_parPerPage->setRange(6, 300);
+    parLabel->setBuddy(m_parPerPage);
+    auto* levelLabel = new QLabel(QStringLiteral("ignora titoli di livello > a:"), m_rtfBox);
+    levelLabel->setObjectName(QStringLiteral("LTitLevel"));
+    m_titleLevel = new QSpinBox(m_rtfBox);
+    m_titleLevel->setObjectName(QStringLiteral("SETitLevel"));
+    m_titleLevel->setRange(1, 15);
+    levelLabel->setBuddy(m_titleLevel);
+    auto* rtfGrid = new QGridLayout(m_rtfBox);
+    rtfGrid->addWidget(m_allToGif, 0, 0, 1, 2);
+    rtfGrid->addWidget(m_summary, 1, 0, 1, 2);
+    rtfGrid->addWidget(m_common, 2, 0, 1, 2);
+    rtfGrid->addWidget(parLabel, 3, 0);
+    rtfGrid->addWidget(m_parPerPage, 3, 1);
+    rtfGrid->addWidget(levelLabel, 4, 0);
+    rtfGrid->addWidget(m_titleLevel, 4, 1);
+    rtfGrid->setColumnStretch(2, 1);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
@@ -237,13 +299,16 @@ TFimport::TFimport(QWidget* parent) : QuorDialog(parent)
     layout->addLayout(folderRow);
     layout->addLayout(lists, 1);
     layout->addWidget(m_follow, 1);
+    layout->addWidget(m_rtfBox);
     layout->addLayout(colourRow);
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
 
     SetBackgroundColour(0xFFFFFF);
+    setAcceptDrops(true);
     FinishCreation();
     LoadSettings(kHtml);
+    ShowFormatParts();
 }
 
 TFimport::~TFimport()
@@ -260,6 +325,69 @@ void TFimport::Setup(TUVAset* doc, IMessages* messages)
 int TFimport::CurrentFormat() const
 {
     return m_format;
+}
+
+void TFimport::FillFormats()
+{
+    const QSignalBlocker block(m_formats);
+    m_formats->clear();
+    for (const FormatInfo& f : kFormats) {
+        if (IsDocument(f.code) && !m_documents)
+            continue;
+        m_formats->addItem(QString::fromLatin1(f.text), f.code);
+    }
+    const int row = m_formats->findData(m_format);
+    m_formats->setCurrentIndex(row < 0 ? 0 : row);
+}
+
+void TFimport::OfferDocuments(bool on)
+{
+    if (on == m_documents)
+        return;
+    m_documents = on;
+    FillFormats();
+    // A document format chosen before is no longer listed: back to HTML.
+    if (m_formats->findData(m_format) < 0)
+        SelectFormat(kHtml);
+}
+
+std::vector<int> TFimport::Formats() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < m_formats->count(); ++i)
+        out.push_back(m_formats->itemData(i).toInt());
+    return out;
+}
+
+bool TFimport::SelectFormat(int format)
+{
+    const int row = m_formats->findData(format);
+    if (row < 0)
+        return false;
+    m_formats->setCurrentIndex(row);
+    FormatChanged(row);
+    return true;
+}
+
+TFimport::RtfOptions TFimport::Options() const
+{
+    return {m_allToGif->isChecked(), m_summary->isChecked(), m_common->isChecked(), m_parPerPage->value(),
+            m_titleLevel->value()};
+}
+
+void TFimport::SetOptions(const RtfOptions& options)
+{
+    m_allToGif->setChecked(options.allToGif);
+    m_summary->setChecked(options.summary);
+    m_common->setChecked(options.common);
+    m_parPerPage->setValue(options.parPerPage);
+    m_titleLevel->setValue(options.titleLevel);
+}
+
+void TFimport::ShowFormatParts()
+{
+    m_follow->setVisible(m_format == kHtml);
+    m_rtfBox->setVisible(UsesRtfOptions(m_format));
 }
 
 std::string TFimport::Folder() const
@@ -282,13 +410,19 @@ void TFimport::LoadSettings(int format)
     // folder stands in for it.
     if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir())
         folder = QDir::homePath().toStdString();
-    m_otherOptions.clear();
-    for (const char* name : kOtherNames)
-        m_otherOptions[name] = store.ReadValue(key, name);
-    if (m_otherOptions["numParPerPag"].empty())
-        m_otherOptions["numParPerPag"] = "100";
-    if (m_otherOptions["titLevel"].empty())
-        m_otherOptions["titLevel"] = "4";
+    const auto number = [&](const char* name, int fallback) {
+        const std::string v = store.ReadValue(key, name);
+        bool ok = false;
+        const int n = QString::fromStdString(v).toInt(&ok);
+        return ok ? n : fallback;
+    };
+    RtfOptions o;
+    o.allToGif = store.ReadValue(key, "allToGif") == "1";
+    o.summary = store.ReadValue(key, "summary") == "1";
+    o.common = store.ReadValue(key, "comune") == "1";
+    o.parPerPage = number("numParPerPag", 100);
+    o.titleLevel = number("titLevel", 4);
+    SetOptions(o);   // the boxes keep numbers within their ranges
     SetFolder(folder);
 }
 
@@ -297,10 +431,12 @@ void TFimport::StoreSettings(int format) const
     ISettingsStore& store = AppSettings();
     const std::string key = Key(format);
     store.WriteValue(key, "impPathInWindow", Folder());
-    for (const auto& [name, value] : m_otherOptions) {
-        const bool flag = name != "numParPerPag" && name != "titLevel";
-        store.WriteValue(key, name, flag ? (value == "1" ? "1" : "0") : value);
-    }
+    const RtfOptions o = Options();
+    store.WriteValue(key, "allToGif", o.allToGif ? "1" : "0");
+    store.WriteValue(key, "summary", o.summary ? "1" : "0");
+    store.WriteValue(key, "comune", o.common ? "1" : "0");
+    store.WriteValue(key, "numParPerPag", std::to_string(o.parPerPage));
+    store.WriteValue(key, "titLevel", std::to_string(o.titleLevel));
 }
 
 void TFimport::FormatChanged(int index)
@@ -311,7 +447,7 @@ void TFimport::FormatChanged(int index)
     StoreSettings(m_format);
     m_format = code;
     LoadSettings(code);
-    m_follow->setVisible(code == kHtml);
+    ShowFormatParts();
 }
 
 void TFimport::ReloadBrowser()
@@ -321,11 +457,9 @@ void TFimport::ReloadBrowser()
     if (!dir.exists())
         return;
     QStringList masks;
-    for (const FormatEntry& f : kFormats) {
-        if (f.code == m_format)
-            for (const QString& m : QString::fromLatin1(f.extensions).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                masks << m << m.toUpper();
-    }
+    if (const FormatInfo* f = Info(m_format))
+        for (const QString& m : QString::fromLatin1(f->mask).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            masks << m << m.toUpper();
     for (const QString& name : dir.entryList(masks, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
         m_browser->addItem(name);
 }
@@ -333,12 +467,9 @@ void TFimport::ReloadBrowser()
 void TFimport::OpenWithFile(const std::string& path)
 {
     const QFileInfo info(QString::fromStdString(path));
-    const QString needle = QStringLiteral("*.") + info.suffix().toLower() + QLatin1Char(';');
-    for (int i = 0; i < m_formats->count(); ++i) {
-        const int code = m_formats->itemData(i).toInt();
-        const auto* f = std::find_if(std::begin(kFormats), std::end(kFormats), [code](const FormatEntry& e) { return e.code == code; });
-        if (Available(code) && QString::fromLatin1(f->extensions).contains(needle)) {
-            m_formats->setCurrentIndex(i);
+    for (int code : Formats()) {
+        if (ExtensionIn(info.filePath(), Info(code)->extensions)) {
+            SelectFormat(code);
             break;
         }
     }
@@ -368,6 +499,42 @@ void TFimport::AddSelected()
     const QDir dir(m_folder->text());
     for (QListWidgetItem* item : m_browser->selectedItems())
         AddFile(dir.absoluteFilePath(item->text()).toStdString());
+}
+
+bool TFimport::DropFiles(const QStringList& paths)
+{
+    static const QStringList kTaken = {QStringLiteral("txt"), QStringLiteral("ini"), QStringLiteral("asc"),
+                                       QStringLiteral("rtf"), QStringLiteral("pas"), QStringLiteral("c"),
+                                       QStringLiteral("cpp"), QStringLiteral("doc"), QStringLiteral("wri")};
+    if (paths.isEmpty() || m_running || !kTaken.contains(QFileInfo(paths.front()).suffix().toLower()))
+        return false;
+    int from = 0;
+    if (m_files->count() == 0) {
+        OpenWithFile(paths.front().toStdString());
+        from = 1;
+    }
+    const FormatInfo* f = Info(m_format);
+    for (int i = from; i < paths.size(); ++i) {
+        if (f && ExtensionIn(paths[i], f->mask))
+            AddFile(paths[i].toStdString());
+    }
+    return true;
+}
+
+void TFimport::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFimport::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (DropFiles(paths))
+        event->acceptProposedAction();
 }
 
 void TFimport::RemoveSelected()
@@ -507,6 +674,9 @@ bool TFimport::RunImport()
         return false;
     }
 
+    if (m_format != kHtml)
+        return RunConverterImport(files);
+
     PictureStore pictures(*m_doc);
     htmlimport::HtmlImporter importer(*m_doc, pictures);
     importer.Messages = m_messages;
@@ -523,6 +693,72 @@ bool TFimport::RunImport()
         OnProgressText(QString());
     if (m_result.pages.empty())
         return false;
+    accept();
+    return true;
+}
+
+void TFimport::ConverterProgress(int pag, int tot, int phase)
+{
+    if (phase == kPhaseImportStep) {
+        // One step per report; past 100 the bar starts again.
+        if (m_steps > 100)
+            m_steps = 0;
+        m_progress->setRange(0, 100);
+        m_progress->setValue(m_steps);
+        m_progress->setVisible(true);
+        if (++m_steps % 2 == 0)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    m_progress->setVisible(false);
+    const QString text =
+        QStringLiteral("Importing, phase %1: %2%").arg(phase).arg(tot > 0 ? static_cast<long long>(pag) * 100 / tot : 0);
+    m_status->setText(text);
+    if (OnProgressText)
+        OnProgressText(text);
+}
+
+bool TFimport::RunConverterImport(const std::vector<std::string>& files)
+{
+    m_result = {};
+    m_steps = 0;
+    const int before = m_doc->ObjectCount(testoHtml);
+    const auto progress = [this](TUVAconv&, int pag, int tot, int phase) { ConverterProgress(pag, tot, phase); };
+    SetRunning(true);
+    m_stop->setEnabled(false);   // the converters run to the end
+    int shown = 0;
+    if (m_format == kText) {
+        TUVAtoTxt conv;
+        conv.LinkedUVAset = m_doc;
+        conv.OnExpProgress = progress;
+        conv.ImportBackgroundColour = m_colour;
+        shown = conv.ImportFiles(files, false);
+    } else {
+        TUVAtortf conv;
+        conv.LinkedUVAset = m_doc;
+        conv.OnExpProgress = progress;
+        conv.ImportBackgroundColour = m_colour;
+        const RtfOptions o = Options();
+        conv.ConvertPicturesToGif = o.allToGif;
+        conv.SplitByHeadings = o.summary;
+        conv.CommonIndex = o.common;
+        conv.MaxParagraphsPerPage = o.parPerPage;
+        conv.MaxHeadingLevel = o.titleLevel;
+        const bool split = m_format == kRtfPages || m_format == kDocPages;
+        shown = IsDocument(m_format) ? conv.ImportDocFiles(files, split) : conv.ImportFiles(files, split);
+    }
+    SetRunning(false);
+    m_status->clear();
+    if (OnProgressText)
+        OnProgressText(QString());
+    // The converters append their pages to the hypertext.
+    for (int i = before; i < m_doc->ObjectCount(testoHtml); ++i) {
+        if (TUVAtesto* page = m_doc->GetPage(i); page && !page->IsDeleted())
+            m_result.pages.push_back({i, page->GetName()});
+    }
+    if (m_result.pages.empty())
+        return false;
+    m_result.firstPage = shown > 0 ? shown : m_result.pages.front().index;
     accept();
     return true;
 }

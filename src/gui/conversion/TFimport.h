@@ -1,8 +1,9 @@
 // TFimport.h: the import dialog. Chooses the files to import (or a start page
 // whose links are followed a number of levels deep), the background colour of
-// the pages made, and runs the HTML import into the open hypertext with its
-// progress shown and a Stop button. The RTF, text and DOC formats are listed
-// but not offered yet.
+// the pages made, and runs the import into the open hypertext with its
+// progress shown: HTML through the HTML importer (with a Stop button), RTF
+// and plain text through their converters, word-processor documents (listed
+// only when an office suite was found) through RTF.
 //
 // The import runs on the event loop: before each file the pending events are
 // processed, so the window repaints and Stop (or closing the dialog) is seen;
@@ -18,8 +19,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -51,6 +52,29 @@ public:
 
     // The hypertext the pages go into and where problems are reported.
     void Setup(TUVAset* doc, IMessages* messages);
+    // Lists the word-processor formats (an office suite can convert them).
+    void OfferDocuments(bool on);
+    // Formats listed, in the chooser's order.
+    std::vector<int> Formats() const;
+    // Chooses a listed format (false for one that is not listed).
+    bool SelectFormat(int format);
+
+    // The reader options of RTF and word-processor documents.
+    struct RtfOptions {
+        bool allToGif = false;      // "allToGif"
+        bool summary = false;       // "summary": split at headings, with an index
+        bool common = false;        // "comune": one index for every file
+        int parPerPage = 100;       // "numParPerPag", 6 to 300
+        int titleLevel = 4;         // "titLevel", 1 to 15
+    };
+    RtfOptions Options() const;
+    void SetOptions(const RtfOptions& options);
+
+    // Files dropped from the desktop: taken only when the first one is a
+    // document or text file; with an empty list the first opens as with
+    // OpenWithFile, the others join when they fit the format chosen.
+    // False when nothing was taken.
+    bool DropFiles(const QStringList& paths);
 
     int CurrentFormat() const;
     // The browser's folder (UTF-8 path, ends with "/").
@@ -94,6 +118,8 @@ public slots:
     void reject() override;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Delete removes the selected entries of the file and page lists.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,6 +134,11 @@ private:
     void ChooseColour();
     void Progress(int page, int total);
     void SetRunning(bool on);
+    void ConverterProgress(int pag, int tot, int phase);
+    // RTF, text and documents through their converters; the pages made.
+    bool RunConverterImport(const std::vector<std::string>& files);
+    void FillFormats();
+    void ShowFormatParts();
 
     TUVAset* m_doc = nullptr;
     IMessages* m_messages = nullptr;
@@ -115,7 +146,8 @@ private:
     htmlimport::HtmlImporter* m_importer = nullptr;   // while a run lasts
     bool m_running = false;
     std::int32_t m_colour = 0xFFFFFF;
-    std::map<std::string, std::string> m_otherOptions;   // options of the other readers, kept as read
+    bool m_documents = false;
+    int m_steps = 0;                                     // progress steps of phase 10
     htmlimport::HtmlImportResult m_result;
 
     QComboBox* m_formats;
@@ -129,6 +161,12 @@ private:
     QLabel* m_siteCount;
     QPushButton* m_colourButton;
     QCheckBox* m_useImage;
+    QGroupBox* m_rtfBox;
+    QCheckBox* m_allToGif;
+    QCheckBox* m_summary;
+    QCheckBox* m_common;
+    QSpinBox* m_parPerPage;
+    QSpinBox* m_titleLevel;
     QProgressBar* m_progress;
     QLabel* m_status;
     QPushButton* m_import;

@@ -43,6 +43,11 @@ public:
     }
     void DocumentCreated() override { log.push_back("created"); }
     void DocumentSaved() override { log.push_back("saved"); }
+    bool ShowExportDialog(const std::string& proposed) override
+    {
+        log.push_back("export " + proposed);
+        return true;
+    }
 
     bool pagesModified = false;
     int shownPage = 0;
@@ -354,6 +359,49 @@ TEST_F(DocumentSessionTest, NewHypertextHasOnePageAndNoName)
     EXPECT_EQ(session.Name(), "Untitled");
     EXPECT_EQ(session.Document().ObjectCount(testoHtml), 1);
     EXPECT_EQ(session.CoverPage(), 0);
+    EXPECT_FALSE(session.Document().Modified());
+}
+
+// Saving in another format exports the page shown or opens the export
+// dialog; the hypertext stays unsaved and its file untouched.
+TEST_F(DocumentSessionTest, SavingInOtherFormatsExportsThePageShownOrAsksTheExportDialog)
+{
+    const std::string uva = Hypertext("a.uva", 3);
+    OpenEdited(uva);
+    const std::vector<char> stored = Bytes(uva);
+    host.shownPage = 2;
+    const struct {
+        const char* name;
+        int index;
+        const char* expect;   // in the file written
+    } pageCases[] = {{"p.txt", -1, "Page 2"}, {"p.c", 2, "Page 2"}, {"p.rtf", 4, "{\\rtf1"}, {"q.rtf", 4, "Page 2"}};
+    for (const auto& c : pageCases) {
+        host.log.clear();
+        EXPECT_TRUE(session.SaveInFormat(File(c.name), c.index)) << c.name;
+        const std::vector<char> bytes = Bytes(File(c.name));
+        EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(c.expect), std::string::npos) << c.name;
+        EXPECT_EQ(host.log, (std::vector<std::string>{"store", "show 2"})) << c.name;
+    }
+    const struct {
+        int index;
+        const char* proposed;
+    } dialogCases[] = {{2, "b.doc"}, {-1, "b.htm"}, {-2, "b.rtf"}};
+    for (const auto& c : dialogCases) {
+        host.log.clear();
+        EXPECT_TRUE(session.SaveInFormat(File("b.doc"), c.index));
+        EXPECT_EQ(host.log, (std::vector<std::string>{"export " + File(c.proposed)})) << c.index;
+    }
+    EXPECT_TRUE(session.Document().Modified());
+    EXPECT_EQ(session.Name(), uva);
+    EXPECT_EQ(Bytes(uva), stored);
+}
+
+TEST_F(DocumentSessionTest, ANewHypertextForAnImportTakesTheDocumentsName)
+{
+    session.NewFromDocument(File("notes.txt"));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"closed", "created"}));
+    EXPECT_EQ(session.Name(), File("notes.txt"));
+    EXPECT_EQ(session.Document().ObjectCount(testoHtml), 1);
     EXPECT_FALSE(session.Document().Modified());
 }
 

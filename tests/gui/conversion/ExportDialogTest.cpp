@@ -5,6 +5,8 @@
 
 #include "core/conversion/ExportSettings.h"
 #include "core/model/records/PlacementRecord.h"
+#include "core/conversion/rtf/TUVAtortf.h"
+#include "core/conversion/text/TUVAtoTxt.h"
 #include "gui/conversion/TFexp.h"
 #include "gui/conversion/TFopzExp.h"
 #include "gui/conversion/TUVAListHtmlToTx.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -70,7 +73,7 @@ protected:
     TempFolder out;
 };
 
-TEST_F(ExportDialogTest, ShowsEnglishTextsAndOffersOnlyHtml)
+TEST_F(ExportDialogTest, ShowsEnglishTextsAndOffersTheFormatsWhoseConvertersItHas)
 {
     TFexp dialog;
     EXPECT_EQ(dialog.windowTitle(), "Export");
@@ -80,14 +83,28 @@ TEST_F(ExportDialogTest, ShowsEnglishTextsAndOffersOnlyHtml)
     auto* formats = Child<QComboBox>(dialog, "CBFormat");
     auto* model = qobject_cast<QStandardItemModel*>(formats->model());
     ASSERT_TRUE(model);
-    ASSERT_EQ(formats->count(), 5);
+    // Without RTF and text converters only HTML can be chosen; documents are
+    // not even listed without an office suite.
+    ASSERT_EQ(formats->count(), 4);
     EXPECT_EQ(formats->itemText(0), "HTML");
     EXPECT_TRUE(model->item(0)->isEnabled());
     for (int i = 1; i < formats->count(); ++i)
         EXPECT_FALSE(model->item(i)->isEnabled()) << formats->itemText(i).toStdString();
-    EXPECT_EQ(formats->itemText(4), "DOC (Word): one file only");
     EXPECT_FALSE(dialog.SelectFormat(kFormatAscii));
     EXPECT_EQ(dialog.Format(), kFormatHtml);
+
+    TUVAtortf rtf;
+    TUVAtoTxt text;
+    dialog.SetConverters(&rtf, &text, true);
+    ASSERT_EQ(formats->count(), 5);
+    for (int i = 0; i < formats->count(); ++i)
+        EXPECT_TRUE(model->item(i)->isEnabled()) << formats->itemText(i).toStdString();
+    EXPECT_EQ(formats->itemText(4), "DOC (Word): one file only");
+    EXPECT_TRUE(dialog.SelectFormat(kFormatAscii));
+    EXPECT_EQ(dialog.Format(), kFormatAscii);
+    dialog.SetConverters(&rtf, &text, false);
+    EXPECT_EQ(formats->count(), 4);
+    EXPECT_FALSE(dialog.SelectFormat(kFormatDoc));
 
     TFopzExp options;
     EXPECT_EQ(options.windowTitle(), "Options");
@@ -192,6 +209,57 @@ TEST_F(ExportDialogTest, ProposedNameChoosesFormatAndFolder)
     dialog.Propose("/docs/Book.HTM");
     EXPECT_EQ(dialog.Format(), kFormatHtml);
     EXPECT_EQ(dialog.Folder(), "/docs/");
+    // With the RTF converter, ".rtf" chooses RTF in one file under that name.
+    TUVAtortf rtf;
+    TUVAtoTxt text;
+    dialog.SetConverters(&rtf, &text, false);
+    dialog.Propose("/docs/book.rtf");
+    EXPECT_EQ(dialog.Format(), kFormatRtfOneFile);
+    EXPECT_EQ(dialog.Folder(), "/docs/");
+    EXPECT_EQ(dialog.MainFileName(), "book.rtf");
+}
+
+TEST_F(ExportDialogTest, ExportsRtfAndTextInOneFileOrAFilePerPage)
+{
+    BuildSite();
+    TUVAtortf rtf;
+    TUVAtoTxt text;
+    const struct {
+        int format;
+        std::vector<std::string> files;   // written into the folder
+    } cases[] = {
+        {kFormatRtfOneFile, {"book.rtf"}},
+        {kFormatRtfPerPage, {"ab000001.rtf", "ab000003.rtf", "abindex.rtf"}},
+        {kFormatAscii, {"book.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        TempFolder folder;
+        TFexp dialog;
+        dialog.Setup(&conv, &messages, 1);
+        dialog.SetConverters(&rtf, &text, false);
+        ASSERT_TRUE(dialog.SelectFormat(c.format));
+        dialog.SetFolder(folder.Path().string() + "/");
+        if (c.format != kFormatRtfPerPage) {
+            auto* name = Child<QLineEdit>(dialog, "EFileName");
+            name->setText(QString::fromStdString(c.files.front()));
+        } else {
+            dialog.ToggleAll();   // a file per page starts with nothing checked
+        }
+        EXPECT_TRUE(dialog.Export());
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(FilesBelow(folder.Path()), c.files);
+        // Every live page's words are there, the deleted page's are not.
+        std::string all;
+        for (const auto& f : c.files)
+            all += ReadFile(folder.Path() / f);
+        for (const char* word : {"cover", "one", "three"})
+            EXPECT_NE(all.find(word), std::string::npos) << word;
+        EXPECT_EQ(all.find("gone"), std::string::npos);
+        EXPECT_EQ(dialog.StatusText().toStdString(), "Export done: " + std::to_string(c.files.size()) +
+                                                         " files written into " + folder.Path().string() + "/");
+        EXPECT_TRUE(dialog.Exported());
+    }
 }
 
 TEST_F(ExportDialogTest, ProgressTextGuardsAnEmptyPhase)

@@ -10,6 +10,8 @@
 #include "core/model/pictures/TUVApicture.h"
 #include "core/shell/MemorySettingsStore.h"
 #include "gui/conversion/TFimport.h"
+#include "core/conversion/ExportSettings.h"
+#include "gui/conversion/TFexp.h"
 #include "gui/shell/AppSettings.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 namespace quor::testing {
@@ -203,7 +206,7 @@ TEST_F(ImportDialogTest, RemembersTheFolderPerFormatAndKeepsOtherOptions)
     EXPECT_EQ(again.Folder(), site);
 }
 
-TEST_F(ImportDialogTest, EnglishTextsAndOnlyHtmlOffered)
+TEST_F(ImportDialogTest, EnglishTextsAndTheFormatsOffered)
 {
     TFimport dialog;
     EXPECT_EQ(dialog.windowTitle(), "Import");
@@ -214,11 +217,26 @@ TEST_F(ImportDialogTest, EnglishTextsAndOnlyHtmlOffered)
     EXPECT_EQ(dialog.findChild<QSpinBox*>("SELevels")->maximum(), 200);
     auto* formats = dialog.findChild<QComboBox*>("CBFormat");
     ASSERT_TRUE(formats);
-    auto* model = qobject_cast<QStandardItemModel*>(formats->model());
-    ASSERT_TRUE(model);
     EXPECT_EQ(formats->currentText(), "HTML");
-    for (int i = 1; i < formats->count(); ++i)
-        EXPECT_FALSE(model->item(i)->isEnabled()) << formats->itemText(i).toStdString();
+    // Documents are listed only when an office suite can convert them.
+    using F = TFimport;
+    EXPECT_EQ(dialog.Formats(), (std::vector<int>{F::kHtml, F::kRtfPages, F::kRtfFiles, F::kText}));
+    EXPECT_FALSE(dialog.SelectFormat(F::kDocPages));
+    dialog.OfferDocuments(true);
+    EXPECT_EQ(dialog.Formats(),
+              (std::vector<int>{F::kHtml, F::kRtfPages, F::kRtfFiles, F::kText, F::kDocPages, F::kDocFiles}));
+    // The RTF options show for RTF and documents, the link sheet for HTML only.
+    auto* rtf = dialog.findChild<QGroupBox*>("GBRtf");
+    ASSERT_TRUE(rtf);
+    dialog.show();
+    for (int f : dialog.Formats()) {
+        ASSERT_TRUE(dialog.SelectFormat(f));
+        EXPECT_EQ(rtf->isVisible(), f != F::kHtml && f != F::kText) << f;
+        EXPECT_EQ(dialog.findChild<QGroupBox*>("GBFollow")->isVisible(), f == F::kHtml) << f;
+    }
+    EXPECT_EQ(dialog.findChild<QSpinBox*>("SEParPerPage")->minimum(), 6);
+    EXPECT_EQ(dialog.findChild<QSpinBox*>("SEParPerPage")->maximum(), 300);
+    EXPECT_EQ(dialog.findChild<QSpinBox*>("SETitLevel")->maximum(), 15);
     // The command and its button are live in edit mode.
     m_window->SetEditMode(true);
     Settle();
@@ -227,6 +245,95 @@ TEST_F(ImportDialogTest, EnglishTextsAndOnlyHtmlOffered)
         ASSERT_TRUE(a) << name;
         EXPECT_TRUE(a->isEnabled()) << name;
     }
+}
+
+// An RTF document of `count` numbered paragraphs.
+std::string RtfParagraphs(int count)
+{
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\n";
+    for (int i = 1; i <= count; ++i)
+        rtf += "para" + std::to_string(i) + "\\par\n";
+    return rtf + "}";
+}
+
+TEST_F(ImportDialogTest, RtfAndTextRunThroughTheirConvertersWithTheOptionsGiven)
+{
+    Write("long.rtf", RtfParagraphs(25));
+    Write("notes.txt", "caf\xC3\xA9 first\r\nsecond & <third>\n");
+    const int before = m_window->Document().ObjectCount(testoHtml);
+    Import([&](TFimport& dialog) {
+        ASSERT_TRUE(dialog.SelectFormat(TFimport::kRtfPages));
+        TFimport::RtfOptions o = dialog.Options();
+        o.parPerPage = 10;
+        dialog.SetOptions(o);
+        dialog.AddFile(site + "long.rtf");
+        EXPECT_TRUE(dialog.RunImport());
+        // 25 paragraphs at 10 a page.
+        EXPECT_EQ(dialog.Result().pages.size(), 3u);
+    });
+    EXPECT_EQ(settings.ReadValue("imp\\1", "numParPerPag"), "10");
+    std::string all;
+    for (int i = before; i < m_window->Document().ObjectCount(testoHtml); ++i)
+        all += PageText(i);
+    const auto holds = [&](const std::string& word) {
+        for (auto at = all.find(word); at != std::string::npos; at = all.find(word, at + 1))
+            if (at + word.size() == all.size() || !std::isdigit(static_cast<unsigned char>(all[at + word.size()])))
+                return true;
+        return false;
+    };
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_TRUE(holds("para" + std::to_string(i))) << i;
+
+    const int beforeText = m_window->Document().ObjectCount(testoHtml);
+    Import([&](TFimport& dialog) {
+        dialog.OpenWithFile(site + "notes.txt");
+        EXPECT_EQ(dialog.CurrentFormat(), TFimport::kText);
+        EXPECT_TRUE(dialog.RunImport());
+        ASSERT_EQ(dialog.Result().pages.size(), 1u);
+        EXPECT_EQ(dialog.Result().firstPage, beforeText);
+    });
+    const std::string text = PageText(beforeText);
+    EXPECT_NE(text.find("caf\xE9 first"), std::string::npos) << text;   // UTF-8 became Windows-1252
+    EXPECT_NE(text.find("second &amp; &lt;third&gt;"), std::string::npos) << text;
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+TEST_F(ImportDialogTest, DroppedFilesAreTakenOnlyWhenTheFirstIsADocument)
+{
+    TFimport dialog;
+    EXPECT_FALSE(dialog.DropFiles({QString::fromStdString(site + "a.htm")}));
+    EXPECT_TRUE(dialog.Files().isEmpty());
+    // The first chooses the format; the others join when they fit it.
+    EXPECT_TRUE(dialog.DropFiles({QString::fromStdString(site + "x.TXT"), QString::fromStdString(site + "y.ini"),
+                                  QString::fromStdString(site + "z.rtf")}));
+    EXPECT_EQ(dialog.CurrentFormat(), TFimport::kText);
+    EXPECT_EQ(dialog.Files(), (QStringList{QString::fromStdString(site + "x.TXT"), QString::fromStdString(site + "y.ini")}));
+}
+
+TEST_F(ImportDialogTest, OpeningATextFileMakesANewHypertextNamedAfterIt)
+{
+    Write("story.txt", "once upon a time\r\n");
+    bool asked = false;
+    m_window->RunImportDialog = [&](TFimport&) { asked = true; };
+    EXPECT_TRUE(m_window->OpenByType(site + "story.txt", false));
+    EXPECT_FALSE(asked);   // the import ran without waiting for the author
+    EXPECT_EQ(m_window->DocumentName(), site + "story.txt");
+    std::string all;
+    for (int i = 0; i < m_window->Document().ObjectCount(testoHtml); ++i)
+        all += PageText(i);
+    EXPECT_NE(all.find("once upon a time"), std::string::npos);
+
+    // Saving under that name writes the page shown back as text; ".rtf"
+    // opens the export dialog on RTF.
+    const std::string copy = site + "copy.txt";
+    EXPECT_TRUE(m_window->SaveInFormat(copy, -1, true));
+    std::ifstream in(copy, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("once upon a time"), std::string::npos) << saved;
+    int format = -1;
+    m_window->RunExportDialog = [&](TFexp& dialog) { format = dialog.Format(); };
+    m_window->SaveInFormat(site + "book.doc", -2, true);
+    EXPECT_EQ(format, kFormatRtfOneFile);
 }
 
 } // namespace

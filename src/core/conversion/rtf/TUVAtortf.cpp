@@ -139,7 +139,7 @@ bool TUVAtortf::ExportPages(const std::vector<int>& pages)
     SetClipboardMode(false);
     m_written.clear();
     TUVAset* doc = LinkedUVAset;
-    if (!doc)
+    if (!doc || RefusedTarget(ExportFileName))
         return false;
     RtfWriter writer(*doc, PixelsPerInch, false);
     writer.Lookup = [this](std::uint32_t v) { return Lookup(v); };
@@ -221,7 +221,7 @@ bool TUVAtortf::ExportPage(int pageIndex)
     m_written.clear();
     TUVAset* doc = LinkedUVAset;
     TUVAtesto* page = doc ? doc->GetPage(pageIndex) : nullptr;
-    if (!page || page->IsDeleted())
+    if (!page || page->IsDeleted() || RefusedTarget(ExportFileName))
         return false;
     UpgradeLegacyPageText(*page);
     SetCurrentPage(page);
@@ -350,7 +350,7 @@ bool TUVAtortf::ExportDoc(const std::string& docFile, const std::vector<int>& pa
 {
     m_written.clear();
     TUVAset* doc = LinkedUVAset;
-    if (!doc)
+    if (!doc || RefusedTarget(docFile))
         return false;
     DocConverter converter(WordProcessor);
     converter.TimeLimitSeconds = WordProcessorTimeLimit;

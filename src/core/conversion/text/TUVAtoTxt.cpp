@@ -145,7 +145,7 @@ bool TUVAtoTxt::WriteFile(const std::vector<int>& pages, bool progress)
 {
     m_written.clear();
     TUVAset* doc = LinkedUVAset;
-    if (!doc)
+    if (!doc || RefusedTarget(ExportFileName))
         return false;
     ReplacingFile file(ExportFileName);
     bool ok = file.Open();

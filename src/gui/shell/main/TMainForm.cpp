@@ -23,6 +23,9 @@
 #include "gui/composition/objects/TZarTable.h"
 #include "gui/composition/objects/TZarTableCell.h"
 #include "gui/conversion/TFexp.h"
+#include "core/conversion/rtf/DocConverter.h"
+#include "core/conversion/rtf/TUVAtortf.h"
+#include "core/conversion/text/TUVAtoTxt.h"
 #include "gui/conversion/TFimport.h"
 #include "gui/network/TFftp.h"
 #include "gui/network/TFrete.h"
@@ -118,6 +121,11 @@ TMainForm::TMainForm(QWidget* parent)
     setAcceptDrops(true);
     mainUVAtoHtml = std::make_unique<TUVAtoHtml>();
     mainUVAtoHtml->LinkedUVAset = &Document();
+    mainUVAtortf = std::make_unique<TUVAtortf>();
+    mainUVAtortf->LinkedUVAset = &Document();
+    mainUVAtoTxt = std::make_unique<TUVAtoTxt>();
+    mainUVAtoTxt->LinkedUVAset = &Document();
+    m_wordProcessorFound = DocConverter().Available();
 
     m_editor = new TInsiemeCornici(this);
     m_editor->setObjectName(QStringLiteral("Editor"));
@@ -406,9 +414,13 @@ bool TMainForm::OpenByType(const std::string& path, bool askToSave)
     case OpenKind::Refocus:
         Refocus();
         return true;
-    case OpenKind::Html:
     case OpenKind::TextImport:
-        // Importing documents is not part of this build.
+        if (askToSave && !QuerySave())
+            return false;
+        ImportDocument(path);
+        return true;
+    case OpenKind::Html:
+        // Opening exported pages is not part of this build.
         m_messages->Information(kNotInThisVersion);
         return false;
     case OpenKind::Ignored:
@@ -956,19 +968,58 @@ QString TMainForm::BrowserPreview(bool allPages, bool open)
 
 void TMainForm::ExportPages()
 {
-    CommitPage();
     std::string proposed = Document().UVAFileName();
     const std::string extension(PageExtensionText(kDefaultPageExtension));
     proposed = proposed.empty() ? DocumentName() + extension
                                 : std::filesystem::path(proposed).replace_extension(extension).string();
+    OpenExportDialog(proposed);
+}
+
+bool TMainForm::ShowExportDialog(const std::string& proposed)
+{
+    return OpenExportDialog(proposed);
+}
+
+bool TMainForm::OpenExportDialog(const std::string& proposed)
+{
+    CommitPage();
     mainUVAtoHtml->PixelsPerInch = TUVAset::ScreenPixelsPerInch();
     TFexp dialog(this);
     dialog.Setup(mainUVAtoHtml.get(), m_messages, m_editor->MainPageNumber());
+    mainUVAtortf->PixelsPerInch = TUVAset::ScreenPixelsPerInch();
+    dialog.SetConverters(mainUVAtortf.get(), mainUVAtoTxt.get(), m_wordProcessorFound);
     dialog.Propose(proposed);
     if (RunExportDialog)
         RunExportDialog(dialog);
     else
         dialog.exec();
+    RefreshStatus();
+    return dialog.Exported();
+}
+
+void TMainForm::ImportDocument(const std::string& path)
+{
+    m_session.NewFromDocument(path);
+    TFimport dialog(this);
+    dialog.Setup(&Document(), m_messages);
+    dialog.OfferDocuments(m_wordProcessorFound);
+    dialog.OpenWithFile(path);
+    // The import runs at once, with its progress in the dialog; the dialog
+    // stays open for another choice only when nothing could be imported.
+    dialog.show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!dialog.RunImport()) {
+        if (RunImportDialog)
+            RunImportDialog(dialog);
+        else
+            dialog.exec();
+    }
+    const auto& result = dialog.Result();
+    if (!result.pages.empty()) {
+        Document().SetModified(true);
+        RebuildGoToMenu();
+        ShowPage(result.firstPage);
+    }
     RefreshStatus();
 }
 
@@ -977,6 +1028,7 @@ void TMainForm::ImportPages()
     CommitPage();
     TFimport dialog(this);
     dialog.Setup(&Document(), m_messages);
+    dialog.OfferDocuments(m_wordProcessorFound);
     dialog.OnProgressText = [this](const QString& text) {
         if (text.isEmpty())
             RefreshStatus();

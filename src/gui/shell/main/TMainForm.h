@@ -46,6 +46,8 @@ class TInsiemeCornici;
 class TUVAoggetto;
 class TUVAbox;
 class TUVAtoHtml;
+class TUVAtoTxt;
+class TUVAtortf;
 class WindowPlacement;
 
 inline constexpr std::string_view kSaveReminder = "Remember: do you want to save?";
@@ -164,9 +166,19 @@ public:
     // The HTML converter of the main hypertext; its options come from the
     // settings at start and from the export dialog's HTML options.
     TUVAtoHtml& HtmlConverter() { return *mainUVAtoHtml; }
+    TUVAtortf& RtfConverter() { return *mainUVAtortf; }
+    TUVAtoTxt& TextConverter() { return *mainUVAtoTxt; }
+    // An office suite was found at start: word-processor documents can be
+    // exported and imported.
+    bool WordProcessorFound() const { return m_wordProcessorFound; }
     // Commits the page being edited and opens the export dialog for the
     // document's name with ".htm".
     void ExportPages();
+    // The export dialog proposing `proposed` (its extension chooses the format).
+    bool OpenExportDialog(const std::string& proposed);
+    // A new hypertext named after a document or text file, filled by the
+    // import dialog run on that file at once.
+    void ImportDocument(const std::string& path);
     // When set, runs the export dialog instead of showing it modally (tests).
     std::function<void(TFexp&)> RunExportDialog;
 
@@ -237,6 +249,7 @@ private:
     int StorePages() override;
     void ShowPageAgain(int page) override;
     std::optional<SaveTarget> AskSaveTarget(const std::string& proposed) override;
+    bool ShowExportDialog(const std::string& proposed) override;
     void DocumentClosed() override;
     void DocumentOpened(const LoadResult& result) override;
     void DocumentCreated() override;
@@ -246,6 +259,9 @@ private:
     IMessages* m_messages = &m_boxMessages;
     DocumentSession m_session{*this, &m_boxMessages};
     std::unique_ptr<TUVAtoHtml> mainUVAtoHtml;
+    std::unique_ptr<TUVAtortf> mainUVAtortf;
+    std::unique_ptr<TUVAtoTxt> mainUVAtoTxt;
+    bool m_wordProcessorFound = false;
     TInsiemeCornici* m_editor = nullptr;
     std::unique_ptr<DialogCache> m_dialogs;
     std::unique_ptr<WindowPlacement> m_placement;
