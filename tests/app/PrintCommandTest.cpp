@@ -246,6 +246,21 @@ TEST_F(PrintCommand, BackgroundsPrintOnlyWhenAsked)
     EXPECT_EQ(Render(0).At(5, 5), 0x00FF00u);
 }
 
+TEST_F(PrintCommand, BulletsPrintAsTheScreenDrawsThem)
+{
+    h.PlainPage("<Z S0 N10 >first item<Z S0 N10 >second item", "Bullets");
+    h.Save(uva);
+    ASSERT_EQ(Print("--ppi 300").status, 0);
+    const auto sheets = SheetsOf(pdf, dir);
+    ASSERT_EQ(sheets.size(), 1u);
+    // The lozenge the editor shows, never the letter of a missing symbol font.
+    std::size_t lozenges = 0;
+    for (std::size_t p = sheets[0].find("\u29EB"); p != std::string::npos; p = sheets[0].find("\u29EB", p + 1))
+        ++lozenges;
+    EXPECT_EQ(lozenges, 2u) << sheets[0];
+    EXPECT_EQ(sheets[0].find('w'), std::string::npos) << sheets[0];
+}
+
 TEST_F(PrintCommand, ErrorsAndTheirExitCodes)
 {
     h.PlainPage(Lines("L", 2), "Only");
