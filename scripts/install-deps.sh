@@ -24,6 +24,8 @@ PACKAGES=(
   # (the server-extension test server: DES through python3-cryptography, certificates by openssl req)
   python3-cryptography openssl
   # (poppler-utils: pdftotext reads back what is painted into a PDF)
+  # printing to a queue: a private cupsd on loopback with a file device (cups-client: lpadmin, lpstat)
+  cups cups-client cups-bsd libcups2-dev
   # export and publish benchmark comparisons
   hugo lftp
   # a second reader of RTF and HTML for the converter tests and benchmarks

@@ -9,6 +9,9 @@
 #include "UsageCommands.h"
 #include "SpellCommand.h"
 #include "SearchCommand.h"
+#ifdef QUOR_HAVE_GUI
+#include "PrintCommandGui.h"
+#endif
 
 namespace quor::app {
 
@@ -39,6 +42,9 @@ const std::vector<HeadlessCommand>& Commands()
         {"delete-objects", "FILE.uva KIND:INDEX...", RunDeleteObjects},
         {"spell", "FILE.uva [--lang en_US|1033]", RunSpell},
         {"search", "FILE.uva EXPR [--match-case] [--whole-word]", RunSearch},
+#ifdef QUOR_HAVE_GUI
+        {"print", kPrintUsage + 6, RunPrint},
+#endif
     };
     return commands;
 }

@@ -29,6 +29,11 @@
 #include "gui/conversion/TFimport.h"
 #include "gui/network/TFftp.h"
 #include "gui/network/TFrete.h"
+#include "gui/printing/QtPrintCanvas.h"
+#include "gui/printing/TFprint.h"
+#include "gui/printing/TPageSetupDialog.h"
+#include "gui/shell/QtSettingsStore.h"
+#include "core/printing/PrintJob.h"
 #include "core/model/HeaderLayout.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/DialogCache.h"
@@ -49,6 +54,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPrinter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -391,9 +397,8 @@ void TMainForm::NextActionTick()
         PublishQuor();
         return;
     }
-    // Printing is not part of this build: say so once the window shows.
-    if (action != StartAction::None)
-        m_messages->Information(kNotInThisVersion);
+    if (action == StartAction::Print)
+        PrintPages();
 }
 
 void TMainForm::SetCaption(const std::string& name)
@@ -1414,6 +1419,94 @@ void TMainForm::ShowAlbumTab(int tab)
     if (page < 0 || !shown || shown->IsDeleted())
         page = CoverPage() >= 0 ? CoverPage() : 0;
     ShowPageAgain(page);
+}
+
+// --- printing ---
+
+TPageSetupDialog& TMainForm::PageSetup()
+{
+    if (!m_pageSetup) {
+        // Printer profiles live beside the program's settings file, in a
+        // store of their own; a store installed for a run keeps them itself.
+        ISettingsStore* store = &AppSettings();
+        if (auto* qt = dynamic_cast<QtSettingsStore*>(store)) {
+            const QString path = QFileInfo(qt->FilePath()).dir().filePath(QStringLiteral("printerProfiles.ini"));
+            m_printerProfiles = std::make_unique<QtSettingsStore>(path);
+            store = m_printerProfiles.get();
+        }
+        m_pageSetup = std::make_unique<TPageSetupDialog>(store);
+        m_pageSetup->LoadSet(kMainPrinterSettings);
+    }
+    return *m_pageSetup;
+}
+
+void TMainForm::PrinterSetup()
+{
+    TPageSetupDialog& setup = PageSetup();
+    setup.LoadSet(kMainPrinterSettings);
+    if (setup.ExecutePrinterSetup(this, *m_messages))
+        setup.SaveSet(kMainPrinterSettings);
+}
+
+void TMainForm::MarginsSetup()
+{
+    TPageSetupDialog& setup = PageSetup();
+    setup.LoadSet(kMainPrinterSettings);
+    if (setup.ExecuteMargins(this, *m_messages))
+        setup.SaveSet(kMainPrinterSettings);
+}
+
+void TMainForm::PrintPages()
+{
+    CommitPage();
+    TPageSetupDialog& setup = PageSetup();
+    TFprint dialog(this);
+    dialog.Setup(&Document(), m_editor->MainPageNumber(), &setup.Printer(), setup.Margins(), m_messages,
+                 &AppSettings());
+    dialog.OnOrderStored = [this] {
+        if (TUVApage* view = m_editor->CurrentPageView())
+            view->SetModified(true);
+    };
+    if (RunPrintDialog)
+        RunPrintDialog(dialog);
+    else
+        dialog.exec();
+    RefreshStatus();
+}
+
+void TMainForm::PrintCurrentPage()
+{
+    CommitPage();
+    TPageSetupDialog& setup = PageSetup();
+    const int page = m_editor->MainPageNumber();
+    if (setup.Printer().outputFileName().isEmpty() && !TPageSetupDialog::PrintersAvailable()) {
+        m_messages->Error(kNoPrinters);
+        return;
+    }
+    PrintChoices choices;
+    choices.backgrounds = true;
+    choices.tableBackgrounds = false;
+    choices.margins = setup.Margins();
+    QtPrintCanvas canvas(setup.Printer());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PrintJob::Run(Document(), canvas, *m_messages, {page}, choices);
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::PrintAll()
+{
+    CommitPage();
+    TPageSetupDialog& setup = PageSetup();
+    TFprint dialog(this);
+    dialog.Setup(&Document(), m_editor->MainPageNumber(), &setup.Printer(), setup.Margins(), m_messages,
+                 &AppSettings());
+    dialog.OnOrderStored = [this] {
+        if (TUVApage* view = m_editor->CurrentPageView())
+            view->SetModified(true);
+    };
+    dialog.AllInPredefinedOrder();
+    dialog.Execute();
+    RefreshStatus();
 }
 
 } // namespace quor

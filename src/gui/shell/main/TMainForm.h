@@ -39,6 +39,9 @@ namespace quor {
 
 class DialogCache;
 class TFexp;
+class TFprint;
+class TPageSetupDialog;
+class ISettingsStore;
 class TFimport;
 class TFftp;
 class TFrete;
@@ -215,6 +218,20 @@ public:
     // When set, runs the server-extension dialog instead of showing it modally (tests).
     std::function<void(TFrete&)> RunQuorDialog;
 
+    // --- printing ---
+    // The printer and the margins, kept in the settings set "PrinterSettings1".
+    void PrinterSetup();
+    void MarginsSetup();
+    // Commits the page being edited and opens the print dialog.
+    void PrintPages();
+    // The page shown, backgrounds on and table backgrounds off.
+    void PrintCurrentPage();
+    // The print dialog run at once with every page of the predefined order.
+    void PrintAll();
+    TPageSetupDialog& PageSetup();
+    // When set, runs the print dialog instead of showing it modally (tests).
+    std::function<void(TFprint&)> RunPrintDialog;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -290,6 +307,8 @@ private:
     QLabel* m_panels[4] = {};
     QTimer m_timerSave;
     QTimer m_timerNextAction;
+    std::unique_ptr<ISettingsStore> m_printerProfiles;
+    std::unique_ptr<TPageSetupDialog> m_pageSetup;
 };
 
 } // namespace quor
