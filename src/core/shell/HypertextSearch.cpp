@@ -82,4 +82,46 @@ std::vector<HypertextSearch::PageHits> HypertextSearch::Run(TUVAset& doc, const 
     return hits;
 }
 
+std::optional<std::string> HypertextSearch::MatchPage(TUVAtesto& page, const SearchQuery& query, int options)
+{
+    if (page.IsDeleted())
+        return std::nullopt;
+    UpgradeLegacyPageText(page);
+    std::vector<std::string> pars = PageParagraphs(page.Text());
+    if (pars.empty())
+        return std::nullopt;
+    for (auto& p : pars)
+        p = TextFind::Prepared(p, options);
+    const auto occurs = [&](const std::string& word) {
+        const std::string w = TextFind::Prepared(word, options);
+        for (const auto& p : pars)
+            if (TextFind::FindPrepared(p, w, 0, options) != TextFind::npos)
+                return true;
+        return false; // an empty word never occurs
+    };
+    for (const auto& clause : query.clauses) {
+        if (clause.empty())
+            continue;
+        bool all = true;
+        for (const auto& w : clause)
+            all = all && occurs(w);
+        if (all)
+            return clause.front();
+    }
+    return std::nullopt;
+}
+
+std::optional<HypertextSearch::PageMatch> HypertextSearch::NextMatch(TUVAset& doc, int after, const SearchQuery& query,
+                                                                   int options)
+{
+    for (int i = after < -1 ? 0 : after + 1; i < doc.ObjectCount(testoHtml); ++i) {
+        TUVAtesto* page = doc.GetPage(i);
+        if (!page || page->IsDeleted())
+            continue;
+        if (auto word = MatchPage(*page, query, options))
+            return PageMatch{i, std::move(*word)};
+    }
+    return std::nullopt;
+}
+
 } // namespace quor

@@ -5,6 +5,7 @@
 #include "core/shell/SearchQuery.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace quor {
 
 class TUVAset;
+class TUVAtesto;
 
 class HypertextSearch {
 public:
@@ -34,6 +36,19 @@ public:
     // count once when the case is ignored). Version-1 page texts are brought
     // up to date first, as opening them would.
     static std::vector<PageHits> Run(TUVAset& doc, const SearchQuery& query, int options);
+
+    // The word to highlight when `page` (live) matches the query: the first
+    // word of the first clause whose words all occur in it; nothing when no
+    // clause holds or the page is deleted. `options` as for Run.
+    static std::optional<std::string> MatchPage(TUVAtesto& page, const SearchQuery& query, int options);
+
+    // The first live page after `after` (ascending, no wrap-around) that
+    // matches, with its word to highlight; nothing when none does.
+    struct PageMatch {
+        int index = 0;
+        std::string word;
+    };
+    static std::optional<PageMatch> NextMatch(TUVAset& doc, int after, const SearchQuery& query, int options);
 };
 
 } // namespace quor

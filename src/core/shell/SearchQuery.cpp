@@ -100,4 +100,33 @@ std::vector<std::string> SearchQuery::Words() const
     return words;
 }
 
+SearchQuery SearchQuery::FromBoxes(std::string w1, std::string w2, std::string w3, std::string w4)
+{
+    if (!w1.empty() || !w2.empty()) {
+        if (w1.empty()) {
+            w1 = std::move(w2);
+            w2.clear();
+        }
+    } else {
+        w1 = std::move(w3);
+        w2 = std::move(w4);
+        w3.clear();
+        w4.clear();
+    }
+    if (w3.empty() && !w4.empty()) {
+        w3 = std::move(w4);
+        w4.clear();
+    }
+    SearchQuery q;
+    if (!w1.empty() || !w2.empty())
+        q.clauses.push_back({std::move(w1), std::move(w2)});
+    if (!w3.empty() || !w4.empty())
+        q.clauses.push_back({std::move(w3), std::move(w4)});
+    for (auto& clause : q.clauses) {
+        if (clause.back().empty() && clause.size() == 2 && !clause.front().empty())
+            clause.pop_back(); // no "and:" word
+    }
+    return q;
+}
+
 } // namespace quor

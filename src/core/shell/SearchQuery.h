@@ -28,6 +28,15 @@ public:
 
     // Every distinct word of the query, in order of appearance.
     std::vector<std::string> Words() const;
+
+    // The query of the search dialog's four boxes: `w1` and its "and:" word
+    // `w2`, or `w3` and its "and:" word `w4`. Words move forward first: an
+    // empty first clause takes the second, an empty "or" word takes its
+    // "and:" word. The clauses keep their empty words (an empty word never
+    // occurs, so a clause left holding one matches nothing), and a clause
+    // that is empty altogether is dropped. The first word of the clause that
+    // matches is the one to highlight.
+    static SearchQuery FromBoxes(std::string w1, std::string w2, std::string w3, std::string w4);
 };
 
 } // namespace quor

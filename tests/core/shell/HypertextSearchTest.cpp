@@ -124,6 +124,48 @@ TEST_F(HypertextSearchTest, ClausesDecideWhichPagesMatch)
     EXPECT_EQ(Summary(Run("cat or CAT", 0)), (Summ{{"Cats", 3}}));
 }
 
+// The four boxes of the search dialog: words move forward, and what each
+// query finds in the fixture (page order; the deleted page never matches).
+TEST_F(HypertextSearchTest, BoxQueriesMoveWordsForwardAndNameTheWordToHighlight)
+{
+    struct Case {
+        const char* w[4];
+        Clauses clauses;
+        std::vector<std::pair<int, std::string>> matches; // page offset from `first`, word
+    };
+    const Case cases[] = {
+        {{"cat", "", "", ""}, {{"cat"}}, {{0, "cat"}}},
+        {{"", "dog", "", ""}, {{"dog"}}, {{0, "dog"}, {2, "dog"}}},
+        // Only the "Or:" word: it becomes the first word.
+        {{"", "", "caf\xE9", ""}, {{"caf\xE9"}}, {{2, "caf\xE9"}}},
+        {{"", "", "le", "dog"}, {{"le", "dog"}}, {{2, "le"}}},
+        // Only the second "and:" word: it matches nothing.
+        {{"", "", "", "dog"}, {{"", "dog"}}, {}},
+        {{"", "", "", ""}, {}, {}},
+        {{"sat", "", "", "caf\xE9"}, {{"sat"}, {"caf\xE9"}}, {{0, "sat"}, {2, "caf\xE9"}}},
+        {{"cat", "dog", "le", ""}, {{"cat", "dog"}, {"le"}}, {{0, "cat"}, {2, "le"}}},
+        // Containment, not whole words: "cat" inside "concat" alone would do.
+        {{"conca", "", "", ""}, {{"conca"}}, {{0, "conca"}}},
+    };
+    for (const auto& c : cases) {
+        const SearchQuery q = SearchQuery::FromBoxes(c.w[0], c.w[1], c.w[2], c.w[3]);
+        EXPECT_EQ(q.clauses, c.clauses) << c.w[0] << "|" << c.w[1] << "|" << c.w[2] << "|" << c.w[3];
+        std::vector<std::pair<int, std::string>> found;
+        int after = first - 1;
+        while (const auto m = HypertextSearch::NextMatch(doc, after, q, 0)) {
+            found.emplace_back(m->index - first, m->word);
+            after = m->index;
+        }
+        EXPECT_EQ(found, c.matches) << c.w[0] << "|" << c.w[1] << "|" << c.w[2] << "|" << c.w[3];
+    }
+    // Case: the page's "CAF\xC9" only with the case ignored.
+    const SearchQuery cafe = SearchQuery::FromBoxes("CAF\xC9", "", "", "");
+    EXPECT_TRUE(HypertextSearch::MatchPage(*doc.GetPage(first + 2), cafe, stMatchCase));
+    EXPECT_FALSE(HypertextSearch::MatchPage(*doc.GetPage(first), cafe, stMatchCase));
+    EXPECT_FALSE(HypertextSearch::NextMatch(doc, first + 2, SearchQuery::FromBoxes("cat", "", "", ""), 0))
+        << "no wrap-around from the last page";
+}
+
 TEST(HypertextSearchParagraphs, ParagraphEndsPartWordsAndObjectsAreBlanks)
 {
     EXPECT_EQ(HypertextSearch::PageParagraphs("<Z S0 >ab<Z S0 >c&lt;d<$FF000007>e"),

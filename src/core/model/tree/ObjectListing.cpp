@@ -108,6 +108,9 @@ std::vector<ListedObject> ListObjects(TUVAset& document, int kind, const ListFil
 std::string RenameListedObject(TUVAset& document, TUVAoggetto& object, std::string_view newName)
 {
     const std::string before = object.GetName();
+    // A keyword named "-" (or nothing) would read as deleted while pages still name it.
+    if (object.Kind() == keyword && (newName.empty() || newName == "-"))
+        return before;
     const bool isStyle = object.Kind() == stileParagrafo;
     if (!isStyle || (AnsiLower(newName) != AnsiLower(before) && !document.StyleExists(newName)))
         object.SetName(newName);

@@ -747,4 +747,53 @@ void TUVACustomFrameSet::keyPressEvent(QKeyEvent* event)
     }
 }
 
+// ---- search in the current page ----
+
+TUVAbox* TUVACustomFrameSet::SearchBox() const
+{
+    TUVApage* view = CurrentPageView();
+    if (!view)
+        return nullptr;
+    if (view->HoldsBox(m_currentBox))
+        return m_currentBox;
+    // The last box may be a cell of another frame's page.
+    for (TUVApage* p : PageViews())
+        if (p->HoldsBox(m_currentBox))
+            return m_currentBox;
+    return view->Box();
+}
+
+bool TUVACustomFrameSet::FindNext(std::string_view word)
+{
+    TUVAbox* from = SearchBox();
+    for (TUVApage* p : PageViews())
+        if (p->HoldsBox(from))
+            return p->FindAfterSelection(word, SearchOptions, from) != nullptr;
+    return false;
+}
+
+bool TUVACustomFrameSet::FindFromPageStart(std::string_view word)
+{
+    TUVApage* view = CurrentPageView();
+    return view && view->FindFromStart(word, SearchOptions) != nullptr;
+}
+
+bool TUVACustomFrameSet::ReplaceFound(std::string_view text)
+{
+    TUVAbox* box = SearchBox();
+    if (ReadOnly() || !box || !box->Editor().HasSelection())
+        return false;
+    const bool done = text.empty() ? box->Editor().DeleteSelection() : box->Editor().ReplaceSelection(text);
+    box->Refresh();
+    return done;
+}
+
+bool TUVACustomFrameSet::ShowPageWithWord(int page, std::string_view word)
+{
+    SetMainPageNumber(page);
+    if (m_mainPage != page)
+        return false;
+    return FindFromPageStart(word);
+}
+
 } // namespace quor

@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QMenu;
@@ -146,6 +147,27 @@ public:
     // on that control (PopupControl) until another popup is shown.
     void ShowPopup(FramePopup popup, QWidget* control, const QPoint& globalPos);
     QWidget* PopupControl() const { return m_popupControl; }
+
+    // --- search in the current page ---
+    // stWholeWord | stMatchCase (TextFind.h), set by the search dialog
+    // before each of its commands.
+    int SearchOptions = 0;
+    // The box finds resume in and replaces act on: the box of the last match
+    // or selection, a table cell too, while it belongs to the current page
+    // view (it need not have the focus); else that view's main box.
+    TUVAbox* SearchBox() const;
+    // The next occurrence of `word` after the selection of SearchBox, or
+    // from the page start; it becomes the selection. False when none
+    // (the caret then stands at the start of the main box's last own paragraph).
+    bool FindNext(std::string_view word);
+    bool FindFromPageStart(std::string_view word);
+    // Replaces the selection of SearchBox (within one paragraph) by `text`;
+    // an empty text deletes it. The replacement stays selected, so the next
+    // find resumes after it. False in read-only mode or without a selection.
+    bool ReplaceFound(std::string_view text);
+    // Makes `page` the main page and highlights the first occurrence of
+    // `word` in it; false when the page is not shown or holds no occurrence.
+    bool ShowPageWithWord(int page, std::string_view word);
 
     // ITextBoxHost
     void SelectionChanged(TUVAbox* box) override;

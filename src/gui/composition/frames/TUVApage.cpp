@@ -4,6 +4,7 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
+#include "core/textengine/PageFind.h"
 #include "gui/composition/frames/TUVACustomFrameSet.h"
 #include "gui/composition/objects/IPageObjectControl.h"
 #include "gui/composition/objects/VisualFactory.h"
@@ -34,6 +35,32 @@ void CollectControls(const ParagraphList& pars, std::vector<IPageObjectControl*>
                         CollectControls(*list, out, depth + 1);
         }
     }
+}
+
+// The box among the cells of the tables in `pars` (at any depth) whose
+// paragraphs are `list`.
+TUVAbox* CellBoxOf(const ParagraphList& pars, const ParagraphList* list, int depth)
+{
+    if (depth > static_cast<int>(TUVApar::kMaxDepth))
+        return nullptr;
+    for (const auto& par : pars) {
+        if (!par)
+            continue;
+        for (const auto& obj : par->Objects()) {
+            if (!obj.control)
+                continue;
+            for (int cell = 0; cell < obj.control->CellCount(); ++cell) {
+                TUVAbox* box = obj.control->CellBox(cell);
+                if (!box)
+                    continue;
+                if (&box->Model().Paragraphs() == list)
+                    return box;
+                if (TUVAbox* inner = CellBoxOf(box->Model().Paragraphs(), list, depth + 1))
+                    return inner;
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -366,6 +393,71 @@ void TUVApage::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     FitBox();
+}
+
+// ---- finds ----
+
+TUVAbox* TUVApage::BoxOfParagraphs(const ParagraphList* list) const
+{
+    if (!m_box || !list)
+        return nullptr;
+    if (&m_box->Model().Paragraphs() == list)
+        return m_box;
+    return CellBoxOf(m_box->Model().Paragraphs(), list, 0);
+}
+
+bool TUVApage::HoldsBox(const TUVAbox* box) const
+{
+    return box && m_box && (box == m_box || m_box->isAncestorOf(box));
+}
+
+TUVAbox* TUVApage::FindFromStart(std::string_view word, int options)
+{
+    if (m_box) {
+        m_box->Editor().ClearSelection();
+        m_box->update();
+    }
+    return Find(word, options, nullptr);
+}
+
+TUVAbox* TUVApage::FindAfterSelection(std::string_view word, int options, TUVAbox* from)
+{
+    if (!HoldsBox(from))
+        from = m_box;
+    return Find(word, options, from);
+}
+
+TUVAbox* TUVApage::Find(std::string_view word, int options, TUVAbox* from)
+{
+    if (!m_box)
+        return nullptr;
+    ParagraphList* main = &m_box->Model().Paragraphs();
+    std::optional<PageFind::Place> place;
+    if (from) {
+        // Resumes in the box that holds the selection, whether or not it
+        // could take the focus.
+        const TCaretPos end = from->Editor().SelectionEnd();
+        place = PageFind::Place{&from->Model().Paragraphs(), end.paragraph, end.index};
+        from->Editor().ClearSelection();
+        from->update();
+    }
+    const auto match = PageFind::Find(main, word, options, place);
+    TUVAbox* box = match ? BoxOfParagraphs(match->list) : nullptr;
+    if (!box) {
+        const int last = m_box->Model().LastOwn();
+        if (last >= m_box->Model().FirstOwn())
+            m_box->Editor().SetCaret(last, 0);
+        m_box->SelectionSetFromOutside();
+        return nullptr;
+    }
+    box->Editor().Select(match->paragraph, match->position, match->paragraph, match->position + match->length);
+    box->SelectionSetFromOutside();
+    // Reported even when the box could not take the focus: it is the one a
+    // replace acts on and the next find resumes in.
+    if (m_frameSet)
+        m_frameSet->SelectionChanged(box);
+    box->ScrollCaretIntoView();
+    return box;
 }
 
 } // namespace quor

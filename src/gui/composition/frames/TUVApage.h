@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quor {
@@ -94,6 +95,23 @@ public:
     // Height of the visible part (sizes of objects in percent of it).
     int ClientHeight() const;
 
+    // --- finds (search options: stWholeWord, stMatchCase) ---
+    // The box whose paragraphs are `list`: the main box or a table cell at
+    // any depth; null when none of this page's boxes holds it.
+    TUVAbox* BoxOfParagraphs(const ParagraphList* list) const;
+    // Whether `box` is the main box or a cell inside it.
+    bool HoldsBox(const TUVAbox* box) const;
+    // Looks for `word` from the page start (cells before the paragraph that
+    // holds their table; header and footer text never matches). Found: the
+    // match becomes the selection of the box holding it, which takes the
+    // focus when it can and shows the caret, and that box is returned. Not
+    // found: the caret goes to the start of the main box's last own
+    // paragraph and the result is null.
+    TUVAbox* FindFromStart(std::string_view word, int options);
+    // The same from the selection end of `from` (a box of this page; null or
+    // another: the main box), whose selection is cleared first.
+    TUVAbox* FindAfterSelection(std::string_view word, int options, TUVAbox* from);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -111,6 +129,7 @@ private:
     void ObjectFreed(const EmbeddedObject& object) override;
     int DuplicateObject(std::uint32_t number) override;
 
+    TUVAbox* Find(std::string_view word, int options, TUVAbox* from);
     void ApplyPageLook();
     void FitBox();
     // Controls forget the page and their objects; the registry empties.

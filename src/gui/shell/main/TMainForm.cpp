@@ -34,6 +34,8 @@
 #include "gui/printing/TPageSetupDialog.h"
 #include "gui/shell/QtSettingsStore.h"
 #include "core/printing/PrintJob.h"
+#include "gui/services/TFKeywords.h"
+#include "gui/services/TFcerca.h"
 #include "core/model/HeaderLayout.h"
 #include "gui/shell/AppSettings.h"
 #include "gui/shell/DialogCache.h"
@@ -163,6 +165,9 @@ TMainForm::TMainForm(QWidget* parent)
     BuildMenus();
     BuildToolbars();
     BuildStatusBar();
+    // The search keys also work in preview, where the Search menu is hidden.
+    for (const char* name : {"Cerca1", "Sostituisci1", "Ripetinellapagina1", "Ripetinellipertesto1", "Cercaperparolachiave1"})
+        addAction(Action(QString::fromLatin1(name)));
     SetObjectMeasures(*this);
 
     // Localisation first, then the settings.
@@ -511,6 +516,7 @@ void TMainForm::DocumentOpened(const LoadResult&)
     }
     ShowPage(CoverPage());
     SetEditMode(doc.GetPassword() == ".");
+    HypertextReloaded();
     RefreshStatus();
 }
 
@@ -521,6 +527,7 @@ void TMainForm::DocumentCreated()
     if (TUVApage* p = m_editor->CurrentPageView())
         p->SetModified(false);
     SetEditMode(true);
+    HypertextReloaded();
     RefreshStatus();
 }
 
@@ -618,6 +625,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     m_editor->SetMainPageNumber(-1);
     m_editor->SetReadOnly(true);
     QApplication::processEvents();
+    if (TFcerca* search = SearchDialog())
+        search->StoreOptions();
     m_dialogs->Clear();
     ProgramOptions::Read(AppSettings());
     m_session.StoreSettings(AppSettings());
@@ -646,6 +655,8 @@ void TMainForm::SetEditMode(bool edit)
     if (edit)
         m_session.NoteEditMode();
     m_editor->SetReadOnly(!edit);
+    if (TFcerca* search = SearchDialog())
+        search->EditorModeChanged();
     for (QAction* a : m_editingActions)
         a->setVisible(edit);
     for (QAction* a : m_previewActions)
@@ -717,6 +728,10 @@ void TMainForm::EditorSelectionChange(QWidget*)
 {
     // The Image menu shows while a picture (or one of its click areas) is edited.
     Menu("ImageMenu")->menuAction()->setVisible(m_editMode && SelectedImage(m_editor));
+    // The keyword window follows the page of the box being edited.
+    if (TFKeywords* keywords = KeywordsWindow(); keywords && keywords->isVisible() &&
+                                                keywords->PageView() != m_editor->CurrentPageView())
+        keywords->SetPage(m_editor->CurrentPageView());
     RefreshToolbars();
     RefreshStatus();
 }
@@ -744,6 +759,10 @@ void TMainForm::EditorPageChanged()
     m_refreshing = true;
     m_pageNumber->setValue(page);
     m_refreshing = false;
+    if (TFcerca* search = SearchDialog())
+        search->PageChanged();
+    if (TFKeywords* keywords = KeywordsWindow(); keywords && keywords->isVisible())
+        keywords->SetPage(m_editor->CurrentPageView());
     RefreshToolbars();
     RefreshStatus();
 }
@@ -1507,6 +1526,91 @@ void TMainForm::PrintAll()
     dialog.AllInPredefinedOrder();
     dialog.Execute();
     RefreshStatus();
+}
+
+// --- search and keywords ---
+
+TFcerca* TMainForm::SearchDialog() const
+{
+    return qobject_cast<TFcerca*>(m_dialogs->Find(QStringLiteral("TFcerca")));
+}
+
+TFKeywords* TMainForm::KeywordsWindow() const
+{
+    return qobject_cast<TFKeywords*>(m_dialogs->Find(QStringLiteral("TFKeywords")));
+}
+
+TFcerca* TMainForm::UseSearchDialog()
+{
+    auto* dialog = static_cast<TFcerca*>(m_dialogs->Use(QStringLiteral("TFcerca"), [this]() -> QWidget* {
+        auto* d = new TFcerca(this);
+        d->OnStatus = [this](const QString& text) { ShowStatusText(text); };
+        d->OnFrameOutlinesOff = [this] {
+            if (QAction* a = Action("Mostracornici1"))
+                a->setChecked(false);
+            m_editor->SetShowFramesOnly(false);
+        };
+        return d;
+    }));
+    dialog->Link(&Document(), m_editor, m_messages);
+    return dialog;
+}
+
+TFKeywords* TMainForm::UseKeywordsWindow()
+{
+    auto* window = static_cast<TFKeywords*>(
+        m_dialogs->Use(QStringLiteral("TFKeywords"), [this]() -> QWidget* { return new TFKeywords(this); }));
+    window->Link(&Document(), m_editor, m_messages);
+    return window;
+}
+
+void TMainForm::HypertextReloaded()
+{
+    if (TFcerca* search = SearchDialog())
+        search->HypertextReloaded();
+    if (TFKeywords* keywords = KeywordsWindow())
+        keywords->Refresh();
+}
+
+void TMainForm::Search()
+{
+    UseSearchDialog()->OpenOnPage(TFcerca::WordPage);
+}
+
+void TMainForm::SearchReplace()
+{
+    UseSearchDialog()->OpenOnPage(TFcerca::ReplacePage);
+}
+
+void TMainForm::SearchByKeyword()
+{
+    UseSearchDialog()->OpenOnPage(TFcerca::KeywordPage);
+}
+
+void TMainForm::RepeatInPage()
+{
+    if (TFcerca* search = SearchDialog())
+        search->RepeatInPage();
+    else
+        Search();
+}
+
+void TMainForm::RepeatInHypertext()
+{
+    if (TFcerca* search = SearchDialog())
+        search->RepeatInHypertext();
+    else
+        Search();
+}
+
+void TMainForm::ShowKeywords()
+{
+    UseKeywordsWindow()->Open();
+}
+
+void TMainForm::ShowStatusText(const QString& text)
+{
+    m_panels[3]->setText(text);
 }
 
 } // namespace quor

@@ -38,11 +38,13 @@ class QToolBar;
 namespace quor {
 
 class DialogCache;
+class TFcerca;
 class TFexp;
 class TFprint;
 class TPageSetupDialog;
 class ISettingsStore;
 class TFimport;
+class TFKeywords;
 class TFftp;
 class TFrete;
 class TInsiemeCornici;
@@ -197,6 +199,23 @@ public:
     // ("TmpExpHtml"), shows the publish dialog, then removes the export.
     void PublishFtp();
 
+    // --- search and keywords ---
+    // The search dialog on its Word, Replace and Keyword pages.
+    void Search();
+    void SearchReplace();
+    void SearchByKeyword();
+    // F3 and F4: repeat in the page and in the hypertext (without a search
+    // dialog, the Search entry runs).
+    void RepeatInPage();
+    void RepeatInHypertext();
+    // The keyword window on the current page.
+    void ShowKeywords();
+    // The kept dialogs, or null when none was made (or it was dropped).
+    TFcerca* SearchDialog() const;
+    TFKeywords* KeywordsWindow() const;
+    // A text in the status bar's text panel.
+    void ShowStatusText(const QString& text);
+
     // --- files and albums ---
     // Find file (hypertexts): the file chosen is opened by type.
     void FindFile();
@@ -240,6 +259,10 @@ protected:
 
 private:
     void OpenQuorDialog(int mode);
+    TFcerca* UseSearchDialog();
+    // A hypertext was loaded or made: the search and keyword windows start again.
+    void HypertextReloaded();
+    TFKeywords* UseKeywordsWindow();
     void BuildMenus();
     void BuildToolbars();
     void BuildStatusBar();
