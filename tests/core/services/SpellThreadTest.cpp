@@ -114,20 +114,27 @@ TEST_F(SpellThread, PlainRunsPassMarkedParagraphsOverAndFullRunsDoNot)
     }
 }
 
-TEST_F(SpellThread, AReportForAnEditedParagraphIsDroppedAndItIsCheckedAgain)
+TEST_F(SpellThread, AReportForAnEditedParagraphIsDroppedAndTheNextRunChecksIt)
 {
-    ParagraphList page = Page({"the cta", "a dog"});
+    ParagraphList page = Page({"the cta", "a dog", "a cat"});
     auto run = Start(page, false, [&](int n) {
         if (n == 0) {
             // The author types while the worker checks the old text.
             page[0]->InsertChars(7, "t");
             page[0]->spellMarks.clear();
+        } else if (n == 1) {
+            page[2]->InsertChars(5, "s");   // ahead of the run: waits for the next one
         }
     });
     ASSERT_TRUE(poster.PumpUntil([&] { return run->finished; }));
     EXPECT_EQ(run->dropped, 1);
-    EXPECT_EQ(page[0]->spellMarks, "    !!!!");   // "ctat", checked again
+    EXPECT_EQ(page[0]->spellMarks, "");
     EXPECT_EQ(page[1]->spellMarks, "     ");
+    EXPECT_EQ(page[2]->spellMarks, "");
+    run = Start(page, false);
+    ASSERT_TRUE(poster.PumpUntil([&] { return run->finished; }));
+    EXPECT_EQ(page[0]->spellMarks, "    !!!!");   // "ctat"
+    EXPECT_EQ(page[2]->spellMarks, "      ");
 }
 
 TEST_F(SpellThread, AReportForADeletedParagraphIsDropped)

@@ -8,15 +8,18 @@ namespace quor {
 TParInfoForThread::TParInfoForThread(ParagraphList* main, bool full)
     : m_main(main), m_full(full)
 {
+    TUVApar walk(m_main);
+    while (auto step = walk.Next())
+        if (NeedsCheck(*step->paragraph, full))
+            m_todo.emplace(step->paragraph, step->paragraph->Text());
 }
 
-bool TParInfoForThread::NeedsCheck(const TUVAparag& par) const
+bool TParInfoForThread::NeedsCheck(const TUVAparag& par, bool full) const
 {
     if (par.Length() == 0)
         return false;
-    if (par.spellMarks.size() != par.Text().size())
-        return true;   // never checked, or edited since
-    return m_full && !m_checked.contains(&par);
+    // No marks, or marks of another text: never checked, or edited since.
+    return full || par.spellMarks.size() != par.Text().size();
 }
 
 std::string TParInfoForThread::NextParagraph()
@@ -24,9 +27,17 @@ std::string TParInfoForThread::NextParagraph()
     m_current = nullptr;
     m_currentText.clear();
     TUVApar walk(m_main);
-    while (auto step = walk.Next()) {
-        if (!NeedsCheck(*step->paragraph))
+    while (!m_todo.empty()) {
+        auto step = walk.Next();
+        if (!step)
+            break;
+        const auto it = m_todo.find(step->paragraph);
+        if (it == m_todo.end())
             continue;
+        const bool unchanged = it->second == step->paragraph->Text();
+        m_todo.erase(it);
+        if (!unchanged || step->paragraph->Length() == 0)
+            continue;   // edited since the run started: the next run checks it
         m_current = step->paragraph;
         m_currentText = step->paragraph->Text();
         return m_currentText;
@@ -64,7 +75,6 @@ TUVAparag* TParInfoForThread::ParagraphChecked(const std::vector<SpellFinding>& 
     if (!par || par->Text() != m_currentText)
         return nullptr;   // deleted or edited while it was checked
     par->spellMarks = MarksFor(par->Length(), findings);
-    m_checked.insert(par);
     return par;
 }
 

@@ -2,17 +2,18 @@
 // hands out the paragraphs that need a check (those without marks, or every
 // one once in a full run) and writes a paragraph's marks when its check ends.
 // The author may type, delete paragraphs or whole tables while the worker
-// checks a copy of a text, so nothing is kept between two calls but the
-// paragraph's address and a copy of its text: each call walks the page
-// afresh, the address is only ever compared, and findings for a paragraph
-// that is gone or whose text changed meanwhile are dropped (its marks are
-// empty after the edit, so it is handed out again).
+// checks a copy of a text, so nothing is kept between two calls but
+// paragraph addresses and copies of texts: each call walks the page afresh,
+// an address is only ever compared, and findings for a paragraph that is gone
+// or whose text changed meanwhile are dropped. A run checks only what needed
+// a check when it started and is unchanged since: a paragraph being typed in
+// waits for the next run, which the typing asked for, after its pause.
 #pragma once
 
 #include "core/services/spelling/TZuSpellChecker.h"
 #include "core/textengine/TUVAparag.h"
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,13 +41,14 @@ public:
     static std::string MarksFor(int length, const std::vector<SpellFinding>& findings);
 
 private:
-    bool NeedsCheck(const TUVAparag& par) const;
+    bool NeedsCheck(const TUVAparag& par, bool full) const;
     // The paragraph at that address if it is still in the page.
     TUVAparag* Find(const TUVAparag* address) const;
 
     ParagraphList* m_main;
     bool m_full;
-    std::set<const TUVAparag*> m_checked;   // compared, never followed
+    // What this run checks: the texts the paragraphs had when it started.
+    std::map<const TUVAparag*, std::string> m_todo;   // addresses compared, never followed
     const TUVAparag* m_current = nullptr;   // compared, never followed
     std::string m_currentText;
 };

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ namespace quor {
 class DialogCache;
 class TFexp;
 class TFimport;
+class TFopzProg;
+class TZuSpellChecker;
 class TFftp;
 class TFrete;
 class TInsiemeCornici;
@@ -203,6 +206,20 @@ public:
     // When set, runs the server-extension dialog instead of showing it modally (tests).
     std::function<void(TFrete&)> RunQuorDialog;
 
+    // --- spelling ---
+    TZuSpellChecker& SpellChecker() { return *ZuSpellChecker1; }
+    // F7 and Ctrl+F7: the current page from its caret, every page in turn.
+    void SpellCheckPage();
+    void SpellCheckHypertext();
+    // Closes the checker (its background checks stopped first), switches the
+    // language and opens it again; when that fails, the previous language
+    // comes back. The spelling commands follow whether it opened.
+    bool SwitchSpellLanguage(std::uint16_t language);
+    // The program options dialog.
+    void ShowProgramOptions();
+    // When set, runs the options dialog instead of showing it modally (tests).
+    std::function<void(TFopzProg&)> RunOptionsDialog;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -216,6 +233,9 @@ private:
     void BuildStatusBar();
     QAction* MakeAction(const struct CommandDef& def, QWidget* owner);
     void ApplyOptions();
+    // The "orto" values: options, progress bar, live check and language.
+    void ApplySpellOptions();
+    void UpdateSpellActions();
     void SetCaption(const std::string& name);
     void RebuildRecentMenu();
     void RebuildGoToMenu();
@@ -246,6 +266,7 @@ private:
     IMessages* m_messages = &m_boxMessages;
     DocumentSession m_session{*this, &m_boxMessages};
     std::unique_ptr<TUVAtoHtml> mainUVAtoHtml;
+    std::unique_ptr<TZuSpellChecker> ZuSpellChecker1;
     TInsiemeCornici* m_editor = nullptr;
     std::unique_ptr<DialogCache> m_dialogs;
     std::unique_ptr<WindowPlacement> m_placement;
