@@ -201,6 +201,9 @@ bool TUVAboxEditor::Change(UndoStep step, const std::function<void()>& change)
     step.hadSelection = HasSelection();
     if (m_undo)
         m_undo->Record(step, m_box);
+    // The paragraphs changed are spell-checked again.
+    for (int p = std::max(step.firstParagraph, 0); p <= step.lastParagraph && p < m_box.Count(); ++p)
+        m_box.At(p).spellMarks.clear();
     change();
     return true;
 }

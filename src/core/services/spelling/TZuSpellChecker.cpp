@@ -3,6 +3,7 @@
 
 #include "core/base/Cp1252.h"
 #include "core/model/AnsiCase.h"
+#include "core/services/spelling/SpellEnginePool.h"
 
 #include <hunspell.hxx>
 
@@ -121,6 +122,7 @@ std::string ReadSetName(const std::string& affPath)
 TZuSpellChecker::TZuSpellChecker(Config config, std::shared_ptr<SpellWordLists> lists)
     : m_config(std::move(config)),
       m_lists(lists ? std::move(lists) : std::make_shared<SpellWordLists>()),
+      m_pool(std::make_shared<SpellEnginePool>()),
       m_userDictionary(m_config.userFolder),
       m_language(DefaultLanguage())
 {
@@ -172,11 +174,19 @@ bool TZuSpellChecker::Open()
             words.push_back(*ansi);
     m_lists->AddUserWords(words);
     SyncUserWords();
+    m_pool->Reset({m_config, m_lists, m_language, m_options});
     return true;
+}
+
+void TZuSpellChecker::SetOptions(std::uint16_t options)
+{
+    m_options = options;
+    m_pool->SetOptions(options);
 }
 
 void TZuSpellChecker::Close()
 {
+    m_pool->Close();
     m_hunspell.reset();
     m_encoding.reset();
     m_context = {};

@@ -24,6 +24,8 @@ class Hunspell;
 
 namespace quor {
 
+class SpellEnginePool;
+
 struct SpellFinding {
     int status = kSpellOk;
     int position = 0;      // from the start of the text given
@@ -62,10 +64,14 @@ public:
     std::string LanguageName() const { return SpellLanguages::NameOf(m_language); }
     std::vector<SpellLanguage> InstalledLanguages() const;
 
-    void SetOptions(std::uint16_t options) { m_options = options; }
+    // Also the options of the background engines borrowed from now on.
+    void SetOptions(std::uint16_t options);
     std::uint16_t Options() const { return m_options; }
 
     const std::shared_ptr<SpellWordLists>& Lists() const { return m_lists; }
+    // Engines for background checks, one per worker thread, with this
+    // checker's language, options and lists; closed while this one is.
+    const std::shared_ptr<SpellEnginePool>& WorkerEngines() const { return m_pool; }
     const std::string& UserDictionaryPath() const { return m_userDictionary.Path(); }
 
     // The first finding in `text`; status 0 when there is none or when closed.
@@ -105,6 +111,7 @@ private:
 
     Config m_config;
     std::shared_ptr<SpellWordLists> m_lists;
+    std::shared_ptr<SpellEnginePool> m_pool;
     UserDictionary m_userDictionary;
     std::uint16_t m_language;
     std::uint16_t m_options = kDefaultSpellOptions;

@@ -6,6 +6,7 @@
 
 #include "gui/composition/frames/TUVAFramePanel.h"
 #include "core/model/ObjectRef.h"
+#include "core/services/spelling/TZuSpellThread.h"
 #include "gui/composition/frames/FramePopup.h"
 #include "gui/textengine/ITextBoxHost.h"
 
@@ -32,6 +33,8 @@ class TUVApage;
 class TUVAbox;
 class TUVAoggetto;
 class TUVAset;
+class TZuSpellChecker;
+class TZuSpellerDialog;
 
 inline constexpr std::string_view kMapProblem = "Map problem.";
 inline constexpr std::string_view kMapFreeProblem =
@@ -125,6 +128,40 @@ public:
     void FramesChanged();
     void PageModifiedChanged(TUVApage* page);
 
+    // --- spelling ---
+    // The checker the boxes use (not owned; null: no spelling).
+    TZuSpellChecker* LinkedSpellChecker() const { return m_speller; }
+    void SetLinkedSpellChecker(TZuSpellChecker* checker);
+    // Misspellings are marked while the author types (edit mode only).
+    bool AutoSpellCheck = false;
+    // The pause after the last edit before a background check starts (ms),
+    // and the waits of the check itself.
+    int SpellCheckDelay = 2000;
+    TZuSpellThread::Pacing SpellPacing;
+    // The spelling dialog shows its progress bar.
+    bool SpellShowProgress = true;
+    // Stops the background checks of every page shown (before the checker
+    // closes or switches language).
+    void StopSpellChecks();
+    // Every page shown is checked again (the lists or the language changed).
+    void RefreshSpellMarks();
+    // No misspelling is shown any more (the live check was turned off).
+    void ClearSpellMarks();
+    // The interactive check of the page holding `box`, from a character on;
+    // nothing unless the checker is open.
+    void SpellCheckPage(TUVAbox* box, int paragraph, int index);
+    // The page of the current box from its caret, or the page's start.
+    void SpellCheckCurrentPage();
+    // Every page in turn (deleted ones passed over), until the author closes
+    // the dialog; then the page shown before comes back.
+    void SpellCheckHypertext();
+    // Runs the modal dialog (tests drive it themselves); unset: exec().
+    std::function<void(TZuSpellerDialog&)> RunSpellerDialog;
+    // The context menu of a misspelt word at (paragraph, index) of `box`:
+    // suggestions, "&Ignore all", "&Add" and "&Spell check"; null when the
+    // character is not marked misspelt.
+    QMenu* MakeSpellingMenu(TUVAbox* box, int paragraph, int index);
+
     // --- the controls of objects ---
     // The pictures of the linked hypertext (shared with the frame sets of
     // floating frames inside this one).
@@ -179,6 +216,7 @@ public:
     void ImageFromClip(TUVAbox* box) override;
     void Clicked(TUVAbox* box) override;
     void RememberBox(TUVAbox* box) override;
+    void Popup(TUVAbox* box, BoxPopup popup, const QPoint& globalPos) override;
     bool Enabled() const override { return isEnabled(); }
     bool AutoEngQuote() const override { return AutoEngQuoteOn; }
     bool IsWrapper() const override { return Wrapper; }
@@ -224,7 +262,11 @@ private:
     void FillPopup(FramePopup popup, QMenu& menu);
     bool PageViewsContain(const TUVApage* page) const;
 
+    // Runs the dialog over one page view; false when the author closed it.
+    bool RunSpeller(TUVApage* page, bool hypertextMode);
+
     TUVAset* m_set = nullptr;
+    TZuSpellChecker* m_speller = nullptr;
     bool m_nested = false;
     std::unique_ptr<PictureStore> m_pictures;
     PictureStore* m_sharedPictures = nullptr;

@@ -5,6 +5,10 @@
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
 #include "core/textengine/PageFind.h"
+#include "core/services/spelling/TParInfoForThread.h"
+#include "core/services/spelling/TZuSpellChecker.h"
+#include "core/services/spelling/TZuSpellThread.h"
+#include "core/textengine/TUVApar.h"
 #include "gui/composition/frames/TUVACustomFrameSet.h"
 #include "gui/composition/objects/IPageObjectControl.h"
 #include "gui/composition/objects/VisualFactory.h"
@@ -14,6 +18,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWidget>
+
+#include <chrono>
+#include <thread>
 
 namespace quor {
 
@@ -76,11 +83,16 @@ TUVApage::TUVApage(TUVACustomFrameSet* frameSet, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     if (m_set)
         m_styles = std::make_unique<DocumentStyleSource>(*m_set);
+    m_spellTimer.setSingleShot(true);
+    connect(&m_spellTimer, &QTimer::timeout, this, [this] { StartSpellCheck(); });
 }
 
 TUVApage::~TUVApage()
 {
     DiscardPage();
+    for (auto& t : m_spellEnding)
+        t->Stop();
+    m_spellEnding.clear();   // joins: each ends after the verification it may be in
 }
 
 void TUVApage::OpenPage(int index)
@@ -120,10 +132,12 @@ void TUVApage::OpenPage(int index)
     ApplyPageLook();
     SetReadOnly(m_readOnly);
     FitBox();
+    RequestSpellCheck(false);
 }
 
 PageWorkingCopy::StoreResult TUVApage::StorePage()
 {
+    StopSpellCheck();
     if (!m_copy || !m_copy->IsOpen())
         return PageWorkingCopy::StoreResult::NothingToStore;
     if (!m_modified && !m_copy->IsNewPage()) {
@@ -160,6 +174,8 @@ PageWorkingCopy::StoreResult TUVApage::StorePage()
 
 void TUVApage::DiscardPage()
 {
+    StopSpellCheck();
+    End();
     DetachControls();
     if (m_copy)
         m_copy->Discard();
@@ -195,9 +211,15 @@ std::string TUVApage::Description() const
 
 void TUVApage::SetReadOnly(bool on)
 {
+    const bool was = m_readOnly;
     m_readOnly = on;
     if (!m_box)
         return;
+    // Read-only pages are not checked; back in edit mode every paragraph is.
+    if (on)
+        StopSpellCheck();
+    else if (was)
+        RequestSpellCheck(true);
     m_box->SetReadOnly(on);
     ApplyModes();
 }
@@ -358,6 +380,7 @@ void TUVApage::Record(const UndoStep&, const TUVAboxModel&)
     m_modified = true;
     if (!was && m_frameSet)
         m_frameSet->PageModifiedChanged(this);
+    RequestSpellCheck(false);
 }
 
 void TUVApage::RecordObjectStep(const UndoStep& step, const TUVAbox* box)
@@ -458,6 +481,224 @@ TUVAbox* TUVApage::Find(std::string_view word, int options, TUVAbox* from)
         m_frameSet->SelectionChanged(box);
     box->ScrollCaretIntoView();
     return box;
+}
+
+// ---- background spelling ----
+
+void TUVApage::RequestSpellCheck(bool full)
+{
+    int tag = full ? 1 : 0;
+    // A full request waiting, or a full run not over yet, is not made plain.
+    if ((m_spellTimer.isActive() && m_spellTag == 1) || (m_spellThread && m_spellRunFull))
+        tag = 1;
+    m_spellTag = tag;
+    m_spellTimer.start(m_frameSet ? m_frameSet->SpellCheckDelay : 2000);
+}
+
+void TUVApage::StartSpellCheck()
+{
+    const bool full = m_spellTag == 1;
+    m_spellTimer.stop();
+    m_spellTag = -1;
+    m_spellRunFull = false;
+    if (!m_box)
+        return;
+    // A run still going is told to end; it writes nothing more.
+    if (m_spellThread) {
+        m_spellThread->Stop();
+        m_spellEnding.push_back(std::move(m_spellThread));
+    }
+    m_spellInfo.reset();
+    ReapSpellThreads();
+    TZuSpellChecker* checker = m_frameSet ? m_frameSet->LinkedSpellChecker() : nullptr;
+    if (!m_frameSet || !m_frameSet->AutoSpellCheck || m_readOnly || m_frameSet->ReadOnly() || !checker
+        || !checker->IsOpen())
+        return;
+    m_spellInfo = std::make_unique<TParInfoForThread>(&m_box->Model().Paragraphs(), full);
+    m_spellRunFull = full;
+    TZuSpellThread::Callbacks callbacks;
+    callbacks.nextParagraph = [this] { return m_spellInfo ? m_spellInfo->NextParagraph() : std::string(); };
+    callbacks.paragraphChecked = [this](const std::vector<SpellFinding>& findings) {
+        TUVAparag* par = m_spellInfo ? m_spellInfo->ParagraphChecked(findings) : nullptr;
+        if (!par || !par->Box())
+            return;
+        TUVAbox* box = par->Box();
+        box->update(0, par->topY, box->width(), par->bottomY - par->topY + 1);
+    };
+    callbacks.finished = [this] { SpellRunFinished(); };
+    m_spellThread = std::make_unique<TZuSpellThread>(checker->WorkerEngines(), m_spellPoster, std::move(callbacks),
+                                                     m_frameSet->SpellPacing);
+}
+
+void TUVApage::SpellRunFinished()
+{
+    // Called from the run's own callback: the thread object is kept until it has ended.
+    m_spellInfo.reset();
+    m_spellRunFull = false;
+    if (m_spellThread)
+        m_spellEnding.push_back(std::move(m_spellThread));
+    QTimer::singleShot(0, this, [this] { ReapSpellThreads(); });
+}
+
+void TUVApage::StopSpellCheck()
+{
+    m_spellTimer.stop();
+    m_spellTag = -1;
+    m_spellRunFull = false;
+    if (m_spellThread) {
+        m_spellThread->Stop();
+        // No callback runs after Stop; the worker ends after the verification
+        // it may be in. Up to 41 waits of 50 ms, then it is only forgotten.
+        for (int i = 0; i < 41 && !m_spellThread->Ended(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_spellEnding.push_back(std::move(m_spellThread));
+    }
+    m_spellInfo.reset();
+    ReapSpellThreads();
+}
+
+void TUVApage::ReapSpellThreads()
+{
+    std::erase_if(m_spellEnding, [](const std::unique_ptr<TZuSpellThread>& t) {
+        if (!t->Ended())
+            return false;
+        t->Join();
+        return true;
+    });
+}
+
+// ---- interactive spelling ----
+
+void TUVApage::PrepareSpellCheck()
+{
+    End();
+    m_checkPlace.reset();
+    m_checkWalk = std::make_unique<TUVApar>(m_box ? &m_box->Model().Paragraphs() : nullptr);
+}
+
+bool TUVApage::PlaceSpellCheck(TUVAbox* box, int paragraph, int index)
+{
+    if (!m_checkWalk || !box || paragraph < 0 || paragraph >= box->Model().Count())
+        return false;
+    const ParagraphList* list = &box->Model().Paragraphs();
+    if (!m_checkWalk->PlaceAt(list, paragraph)) {
+        m_checkWalk = std::make_unique<TUVApar>(m_box ? &m_box->Model().Paragraphs() : nullptr);
+        return false;
+    }
+    m_checkPlace = CheckPlace{list, paragraph, std::clamp(index, 0, box->Model().At(paragraph).Length())};
+    return true;
+}
+
+bool TUVApage::GetPar(SpellParagraph& out)
+{
+    m_checkParagraph = nullptr;
+    m_checkBox = nullptr;
+    m_checkIndex = -1;
+    if (!m_checkWalk)
+        return false;
+    while (auto step = m_checkWalk->Next()) {
+        TUVAparag* par = step->paragraph;
+        if (par->Length() == 0)
+            continue;
+        out.text = par->Text();
+        out.skip = 0;
+        // Header and footer belong to other pages: shown, never changed here.
+        out.readOnly = par->Kind() != ParagraphKind::Own;
+        TUVAbox* box = par->Box();
+        if (!box || &box->Model().Paragraphs() != step->list)
+            out.readOnly = true;
+        else
+            m_checkBox = box;
+        m_checkIndex = step->index;
+        m_checkParagraph = par;
+        if (m_checkPlace && m_checkPlace->list == step->list && m_checkPlace->paragraph == step->index) {
+            // Start at the word holding the placed character.
+            int i = std::min(m_checkPlace->character, par->Length());
+            while (i > 0 && out.text[static_cast<std::size_t>(i - 1)] != ' ')
+                --i;
+            out.skip = i - 1;
+        }
+        m_checkPlace.reset();
+        return true;
+    }
+    m_checkWalk.reset();
+    return false;
+}
+
+TUVAbox* TUVApage::CheckedBox(int* paragraph) const
+{
+    TUVAbox* box = m_checkBox.data();
+    if (!box || m_checkIndex < 0 || m_checkIndex >= box->Model().Count()
+        || box->Model().Paragraphs()[static_cast<std::size_t>(m_checkIndex)].get() != m_checkParagraph)
+        return nullptr;
+    *paragraph = m_checkIndex;
+    return box;
+}
+
+void TUVApage::ClearHighlight()
+{
+    if (m_highlighted) {
+        m_highlighted->Editor().ClearSelection();
+        m_highlighted->update();
+    }
+    m_highlighted = nullptr;
+}
+
+void TUVApage::Misspelling(int, int length, int position)
+{
+    ClearHighlight();
+    int p = 0;
+    TUVAbox* box = CheckedBox(&p);
+    if (!box)
+        return;
+    const int len = box->Model().At(p).Length();
+    if (position < 0 || length < 0 || position > len - length)
+        return;
+    box->Editor().Select(p, position, p, position + length);
+    box->UpdateCaretRect();
+    box->ScrollCaretIntoView();
+    if (box->isVisible())
+        box->setFocus();
+    box->update();
+    m_highlighted = box;
+}
+
+void TUVApage::ChangeText(int position, int, const std::string& newText, int oldLength)
+{
+    ClearHighlight();
+    int p = 0;
+    TUVAbox* box = CheckedBox(&p);
+    if (!box)
+        return;
+    const int len = box->Model().At(p).Length();
+    if (position < 0 || oldLength < 0 || position > len - oldLength)
+        return;
+    if (oldLength == 0 && newText.empty())
+        return;
+    if (oldLength == 0) {
+        box->Editor().SetCaret(p, position);
+        for (char c : newText)
+            box->Editor().TypeChar(c);
+    } else {
+        box->Editor().Select(p, position, p, position + oldLength);
+        // An empty change deletes the range (the replacement refuses empty text).
+        if (newText.empty())
+            box->Editor().DeleteSelection();
+        else
+            box->Editor().ReplaceSelection(newText);
+    }
+    box->Editor().ClearSelection();
+    box->Refresh();
+}
+
+void TUVApage::End()
+{
+    ClearHighlight();
+    m_checkWalk.reset();
+    m_checkPlace.reset();
+    m_checkParagraph = nullptr;
+    m_checkBox = nullptr;
+    m_checkIndex = -1;
 }
 
 } // namespace quor

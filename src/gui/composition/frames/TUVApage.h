@@ -11,14 +11,19 @@
 #include "core/model/PageWorkingCopy.h"
 #include "core/model/TUVAundoIndiciList.h"
 #include "core/model/styles/DocumentStyleSource.h"
+#include "core/services/spelling/ISpellCheckHost.h"
 #include "core/textengine/EmbeddedControl.h"
 #include "core/textengine/IObjectLayout.h"
 #include "core/textengine/IUndoRecorder.h"
+#include "gui/network/QtUiPoster.h"
 #include "gui/textengine/IBoxObjects.h"
 
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,7 +32,10 @@
 namespace quor {
 
 class IPageObjectControl;
+class TParInfoForThread;
 class TUVACustomFrameSet;
+class TUVApar;
+class TZuSpellThread;
 class TUVAbox;
 class TUVAset;
 class TUVAoggetto;
@@ -36,7 +44,8 @@ class TUVApage : public QScrollArea,
                  private IUndoRecorder,
                  private IControlRegistry,
                  private IObjectLayout,
-                 private IBoxObjects {
+                 private IBoxObjects,
+                 private ISpellCheckHost {
     Q_OBJECT
 public:
     TUVApage(TUVACustomFrameSet* frameSet, QWidget* parent = nullptr);
@@ -111,6 +120,23 @@ public:
     // The same from the selection end of `from` (a box of this page; null or
     // another: the main box), whose selection is cleared first.
     TUVAbox* FindAfterSelection(std::string_view word, int options, TUVAbox* from);
+    // --- spelling ---
+    // Background check: a request (re)starts the pause timer (the frame set's
+    // SpellCheckDelay); when it fires, a run checks the paragraphs without
+    // marks, or every paragraph for a full request. A full request is not
+    // lost to plain ones made before its run is over.
+    void RequestSpellCheck(bool full);
+    // Stops the timer and a running check; no mark is written after this.
+    void StopSpellCheck();
+    // A request is waiting for its pause to end: -1 none, 0 plain, 1 full.
+    int PendingSpellCheck() const { return m_spellTimer.isActive() ? m_spellTag : -1; }
+    bool SpellCheckRunning() const { return m_spellThread != nullptr; }
+    // Interactive check: a new walk over the page (its header and footer
+    // included), optionally placed at a character of one of its boxes; the
+    // speller then reaches the page through SpellHost.
+    void PrepareSpellCheck();
+    bool PlaceSpellCheck(TUVAbox* box, int paragraph, int index);
+    ISpellCheckHost& SpellHost() { return *this; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -128,6 +154,19 @@ private:
     bool ShowsControl(const EmbeddedObject& object) const override;
     void ObjectFreed(const EmbeddedObject& object) override;
     int DuplicateObject(std::uint32_t number) override;
+    // ISpellCheckHost
+    bool GetPar(SpellParagraph& paragraph) override;
+    void Misspelling(int status, int length, int position) override;
+    void ChangeText(int position, int mode, const std::string& newText, int oldLength) override;
+    void End() override;
+
+    void StartSpellCheck();
+    void SpellRunFinished();
+    // Threads told to end are kept until they have; those that ended are joined.
+    void ReapSpellThreads();
+    // The box and index of the paragraph the interactive check holds, or null.
+    TUVAbox* CheckedBox(int* paragraph) const;
+    void ClearHighlight();
 
     TUVAbox* Find(std::string_view word, int options, TUVAbox* from);
     void ApplyPageLook();
@@ -149,6 +188,29 @@ private:
     bool m_modified = false;
     bool m_readOnly = false;
     int m_storedIndex = -1;   // where the last store put the page
+
+    // Background spelling.
+    QTimer m_spellTimer;
+    int m_spellTag = -1;
+    bool m_spellRunFull = false;
+    QtUiPoster m_spellPoster{this};
+    std::unique_ptr<TParInfoForThread> m_spellInfo;
+    std::unique_ptr<TZuSpellThread> m_spellThread;
+    std::vector<std::unique_ptr<TZuSpellThread>> m_spellEnding;
+    // Interactive check.
+    std::unique_ptr<TUVApar> m_checkWalk;
+    struct CheckPlace {
+        const ParagraphList* list = nullptr;
+        int paragraph = 0;
+        int character = 0;
+    };
+    std::optional<CheckPlace> m_checkPlace;
+    // The paragraph handed out last: its box, its index there and its address
+    // (compared before it is used).
+    QPointer<TUVAbox> m_checkBox;
+    int m_checkIndex = -1;
+    const TUVAparag* m_checkParagraph = nullptr;
+    QPointer<TUVAbox> m_highlighted;
 };
 
 } // namespace quor

@@ -13,6 +13,7 @@
 #include "core/model/TUVAtesto.h"
 #include "core/model/file/ReadWholeFile.h"
 #include "core/model/styles/Units.h"
+#include "core/services/spelling/TZuSpellChecker.h"
 #include "core/shell/ProgramOptions.h"
 #include "core/shell/navigation/LinkRouting.h"
 #include "core/textengine/TUVAParaAttributes.h"
@@ -134,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent)
     mainUVAtoTxt = std::make_unique<TUVAtoTxt>();
     mainUVAtoTxt->LinkedUVAset = &Document();
     m_wordProcessorFound = DocConverter().Available();
+    ZuSpellChecker1 = std::make_unique<TZuSpellChecker>();
 
     m_editor = new TInsiemeCornici(this);
     m_editor->setObjectName(QStringLiteral("Editor"));
@@ -151,6 +153,7 @@ TMainForm::TMainForm(QWidget* parent)
     // However small the window is made, the toolbars keep their rows and the
     // page stays usable: the window's minimum follows from this one.
     m_editor->setMinimumSize(kMinPageWidth, kMinPageHeight);
+    m_editor->SetLinkedSpellChecker(ZuSpellChecker1.get());
     setCentralWidget(m_editor);
 
     connect(m_editor, &TUVACustomFrameSet::OnPageChanged, this, &TMainForm::EditorPageChanged);
@@ -196,6 +199,10 @@ TMainForm::TMainForm(QWidget* parent)
         return screen::ToDoc(text);
     };
     ApplyOptions();
+    // The spell checker opens after the options gave it its language; the
+    // spelling commands are there only when it did.
+    ZuSpellChecker1->Open();
+    UpdateSpellActions();
     SetEditMode(false);
     qApp->installEventFilter(this);
 }
@@ -203,6 +210,7 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    m_editor->SetLinkedSpellChecker(nullptr);
     m_editor->SetLinkedUVAset(nullptr);
 }
 
@@ -365,6 +373,7 @@ void TMainForm::ApplyOptions()
     doc.DbDebug = o.dbDebug;
     doc.DbDebugMap = o.dbDebugMap;
     m_editor->AutoEngQuoteOn = o.virgolette;
+    ApplySpellOptions();
     m_timerSave.stop();
     if (o.promemSave) {
         m_timerSave.setInterval(o.timeSave * 60 * 1000);
@@ -508,6 +517,9 @@ void TMainForm::DocumentOpened(const LoadResult&)
     SetCaption(DocumentName());
     RebuildRecentMenu();
     const TUVAset& doc = Document();
+    // The checker follows the hypertext's language.
+    if (const std::uint16_t lang = header::Language(doc.Header()); lang != 0 && lang != ZuSpellChecker1->Language())
+        SwitchSpellLanguage(lang);
     for (int i = 0, listed = 0; i < doc.ObjectCount(testoHtml) && listed < 15; ++i) {
         if (TUVAtesto* p = doc.GetPage(i)) {
             m_goTo.Visit(i, p->Title());
@@ -522,6 +534,8 @@ void TMainForm::DocumentOpened(const LoadResult&)
 
 void TMainForm::DocumentCreated()
 {
+    // A new hypertext is written in the checker's language.
+    header::SetLanguage(Document().Header(), ZuSpellChecker1->Language());
     SetCaption(DocumentName());
     ShowPage(CoverPage());
     if (TUVApage* p = m_editor->CurrentPageView())

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ class TPageSetupDialog;
 class ISettingsStore;
 class TFimport;
 class TFKeywords;
+class TFopzProg;
+class TZuSpellChecker;
 class TFftp;
 class TFrete;
 class TInsiemeCornici;
@@ -250,6 +253,19 @@ public:
     TPageSetupDialog& PageSetup();
     // When set, runs the print dialog instead of showing it modally (tests).
     std::function<void(TFprint&)> RunPrintDialog;
+    // --- spelling ---
+    TZuSpellChecker& SpellChecker() { return *ZuSpellChecker1; }
+    // F7 and Ctrl+F7: the current page from its caret, every page in turn.
+    void SpellCheckPage();
+    void SpellCheckHypertext();
+    // Closes the checker (its background checks stopped first), switches the
+    // language and opens it again; when that fails, the previous language
+    // comes back. The spelling commands follow whether it opened.
+    bool SwitchSpellLanguage(std::uint16_t language);
+    // The program options dialog.
+    void ShowProgramOptions();
+    // When set, runs the options dialog instead of showing it modally (tests).
+    std::function<void(TFopzProg&)> RunOptionsDialog;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -268,6 +284,9 @@ private:
     void BuildStatusBar();
     QAction* MakeAction(const struct CommandDef& def, QWidget* owner);
     void ApplyOptions();
+    // The "orto" values: options, progress bar, live check and language.
+    void ApplySpellOptions();
+    void UpdateSpellActions();
     void SetCaption(const std::string& name);
     void RebuildRecentMenu();
     void RebuildGoToMenu();
@@ -302,6 +321,7 @@ private:
     std::unique_ptr<TUVAtortf> mainUVAtortf;
     std::unique_ptr<TUVAtoTxt> mainUVAtoTxt;
     bool m_wordProcessorFound = false;
+    std::unique_ptr<TZuSpellChecker> ZuSpellChecker1;
     TInsiemeCornici* m_editor = nullptr;
     std::unique_ptr<DialogCache> m_dialogs;
     std::unique_ptr<WindowPlacement> m_placement;
