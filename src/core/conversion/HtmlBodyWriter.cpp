@@ -615,7 +615,11 @@ void HtmlBodyWriter::EndTableText(std::string& out, bool paragraphWasOpen)
 
 void HtmlBodyWriter::Object(std::string& out, std::int32_t ref)
 {
-    TUVAoggetto* obj = m_doc->GetObjectByRef(ref);
+    TUVAoggetto* obj = nullptr;
+    if (RefKind(ref) == kLocalObjectKind)
+        obj = m_conv.RegistryLookup ? m_conv.RegistryLookup(RefIndex(ref)) : nullptr;
+    else
+        obj = m_doc->GetObjectByRef(ref);
     if (!obj || obj->IsDeleted())
         return;
     const int kind = obj->Kind();

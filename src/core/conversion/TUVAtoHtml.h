@@ -121,7 +121,14 @@ public:
     // used are appended to `resources`, not written.
     bool ExportAllPages(ExportList& resources);
 
-    bool ConvertSelection(std::string_view, std::string&) override { return false; }
+    // A stretch of working-copy markup as a whole HTML document for other
+    // programs (the clipboard): the style sheet inline in the head, the text's
+    // links (to its own link list and to pages of this hypertext, which mean
+    // nothing elsewhere) as plain text. In UTF-8, as other programs take it.
+    bool ConvertSelection(std::string_view markup, std::string& out) override;
+    // Clipboard work on a working copy: the object whose control has registry
+    // number n ("<$FF" tags). Unset: such objects are left out.
+    std::function<TUVAoggetto*(int registryNumber)> RegistryLookup;
     // Imports HTML files as new pages (htmlimport/TUVAtoHtmlImport.cpp); the
     // first page made, 0 when none. The caller joins the links afterwards
     // (links::ResolveAutoImports).

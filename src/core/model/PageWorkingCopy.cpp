@@ -2,6 +2,7 @@
 #include "core/model/PageWorkingCopy.h"
 
 #include "core/model/HeaderLayout.h"
+#include "core/model/ObjectFields.h"
 #include "core/model/PageRefRewriter.h"
 #include "core/model/PageTextUpgrade.h"
 #include "core/model/TUVAset.h"
@@ -11,39 +12,6 @@
 
 namespace quor {
 
-namespace {
-
-bool IsLinkKind(int kind) { return kind == internetLink || kind == speclink; }
-
-// Kinds that stand in page text as embedded objects of their own.
-bool IsEmbeddedKind(int kind)
-{
-    return kind == tabellaHtml || kind == shortObj || kind == dbloc || kind == immagineNew ||
-           (kind >= inputStat && kind <= multiMedia);
-}
-
-// Record fields through which an object refers to links.
-std::vector<std::size_t> LinkFieldOffsets(const TUVAoggetto& obj)
-{
-    switch (obj.Kind()) {
-    case speclink: return {13};
-    case shortObj:
-        if (obj.SubKind() == 14)
-            return {};
-        return {5};
-    case dbloc: return {51, 55, 59, 63};
-    case immagineNew: {
-        std::vector<std::size_t> zones;
-        for (std::size_t z = 0; z < 30; ++z)
-            zones.push_back(73 + 16 * z);
-        return zones;
-    }
-    case bottoneCGI: return {181};
-    default: return {};
-    }
-}
-
-} // namespace
 
 PageWorkingCopy::PageWorkingCopy(TUVAset& doc) : m_doc(doc) {}
 
@@ -121,9 +89,9 @@ std::unique_ptr<TUVAtesto> PageWorkingCopy::MakeCopy(TUVAtesto& source, bool inH
     std::map<ObjectRef, ObjectRef> linkMap;
     PageRefRewriter::RewriteAll(text, [&](const RefTagSite& site) -> ObjectRef {
         const int kind = RefKind(site.ref);
-        if (IsLinkKind(kind))
+        if (IsTextLinkKind(kind))
             return LocaliseLink(*copy, site.ref, linkMap, inHeaderFooter);
-        if (!IsEmbeddedKind(kind))
+        if (!IsTextObjectKind(kind))
             return site.ref;
         TUVAoggetto* obj = m_doc.GetObjectByRef(site.ref);
         if (!obj)
@@ -167,7 +135,7 @@ void PageWorkingCopy::LocaliseLinkFields(TUVAtesto& copy, TUVAoggetto& obj, std:
 {
     for (std::size_t off : LinkFieldOffsets(obj)) {
         const ObjectRef v = obj.I32(off);
-        if (v != kNoRef && IsLinkKind(RefKind(v)))
+        if (v != kNoRef && IsTextLinkKind(RefKind(v)))
             obj.SetI32(off, LocaliseLink(copy, v, done, inHeaderFooter));
     }
 }
@@ -301,7 +269,7 @@ PageWorkingCopy::StoreResult PageWorkingCopy::Store(bool changed,
         // The old page's embedded objects become free slots for the copy's ones.
         for (const RefTagSite& site : PageRefRewriter::FindTags(m_source->Text())) {
             const int kind = RefKind(site.ref);
-            if (kind == speclink || IsEmbeddedKind(kind))
+            if (kind == speclink || IsTextObjectKind(kind))
                 if (TUVAoggetto* o = m_doc.GetObjectByRef(site.ref))
                     o->Clear();
         }

@@ -61,6 +61,8 @@ public:
     // Hands a shown object out (an editor deleting it) or in (inserting one).
     std::unique_ptr<TUVAoggetto> TakeShownObject(int number);
     void PutShownObject(int number, std::unique_ptr<TUVAoggetto> object);
+    // The number after the highest shown one (0 when none is shown).
+    int NextShownNumber() const { return m_shownObjects.empty() ? 0 : m_shownObjects.rbegin()->first + 1; }
 
     // Stores the copy back (its text must already hold the text box's markup).
     // `changed` raises the page revision to the document revision.

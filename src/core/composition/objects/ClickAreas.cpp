@@ -133,4 +133,35 @@ ClickArea NewClickAreaAt(int x, int y, int imageWidth, int imageHeight)
     return a;
 }
 
+std::vector<std::uint8_t> EncodeZoneStream(const ClickArea& area)
+{
+    std::vector<std::uint8_t> out = {2, 0, 0, 0};
+    const auto record = EncodeClickArea(area);
+    out.insert(out.end(), record.begin(), record.end());
+    return out;
+}
+
+std::optional<ClickArea> DecodeZoneStream(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 4 + kClickAreaSize || bytes[0] != 2 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0)
+        return std::nullopt;
+    return DecodeClickArea(bytes.subspan(4).first<kClickAreaSize>());
+}
+
+ClickArea PlacePastedZone(ClickArea area, bool samePage, int imageWidth, int imageHeight)
+{
+    const int kind = static_cast<int>(static_cast<std::uint32_t>(area.link) >> 24);
+    const bool kept = kind == 0 || kind == 3 || (kind == 0x6F && samePage);
+    if (!kept)
+        area.link = 0;
+    const int w = std::max(imageWidth, 1);
+    const int h = std::max(imageHeight, 1);
+    area.width = std::clamp(area.width, 1, w);
+    area.height = std::clamp(area.height, 1, h);
+    // Computed wide: a stored place may be anywhere in 16 bits.
+    area.left = static_cast<int>(std::clamp<long long>(static_cast<long long>(area.left) + 5, 0, w - area.width));
+    area.top = static_cast<int>(std::clamp<long long>(static_cast<long long>(area.top) + 5, 0, h - area.height));
+    return area;
+}
+
 } // namespace quor

@@ -62,4 +62,16 @@ void ScaleClickAreas(std::vector<ClickArea>& areas, int oldWidth, int oldHeight,
 // the given size (an image smaller than that puts it at its top-left corner).
 ClickArea NewClickAreaAt(int x, int y, int imageWidth, int imageHeight);
 
+// The clipboard form of one area ("Quor30 zone"): i32 2, then its 16 bytes.
+std::vector<std::uint8_t> EncodeZoneStream(const ClickArea& area);
+// The area of a zone stream; nullopt for another header, fewer than 20
+// bytes or an empty slot. Bytes after the area are ignored.
+std::optional<ClickArea> DecodeZoneStream(std::span<const std::uint8_t> bytes);
+// A pasted area as an image of the given size takes it: 5 pixels right and
+// below its old place, then moved and cut to lie inside the image (at least
+// 1 x 1). Its link is kept when it names a page or attached file, or when
+// it is a local link of the very page it was copied from (`samePage`);
+// any other link means nothing here and becomes page 0, a new area's link.
+ClickArea PlacePastedZone(ClickArea area, bool samePage, int imageWidth, int imageHeight);
+
 } // namespace quor

@@ -125,5 +125,47 @@ TEST(ClickAreas, ZoneBytesKeepTheirLayoutAndANewAreaStaysInsideTheImage)
     EXPECT_EQ(NewClickAreaAt(5, 5, 20, 20), Area(0, 0, 0, 30, 30));
 }
 
+struct PastedZoneCase {
+    const char* name;
+    ClickArea copied;
+    bool samePage;
+    ClickArea pasted;   // onto a 100 x 50 image
+};
+
+class PastedZones : public ::testing::TestWithParam<PastedZoneCase> {};
+
+TEST_P(PastedZones, LandInsideTheImageWithLinksThatMeanSomethingHere)
+{
+    const PastedZoneCase& c = GetParam();
+    const auto stream = EncodeZoneStream(c.copied);
+    const auto area = DecodeZoneStream(stream);
+    ASSERT_TRUE(area) << c.name;
+    EXPECT_EQ(PlacePastedZone(*area, c.samePage, 100, 50), c.pasted) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedZones,
+    ::testing::Values(
+        PastedZoneCase{"5 right and below", Area(0x00000003, 10, 10, 20, 20), false, Area(0x00000003, 15, 15, 20, 20)},
+        PastedZoneCase{"attached files keep their link", Area(0x03000001, 0, 0, 5, 5), false, Area(0x03000001, 5, 5, 5, 5)},
+        PastedZoneCase{"local link on its own page", Area(0x6F000002, 0, 0, 5, 5), true, Area(0x6F000002, 5, 5, 5, 5)},
+        PastedZoneCase{"local link elsewhere", Area(0x6F000002, 0, 0, 5, 5), false, Area(0, 5, 5, 5, 5)},
+        PastedZoneCase{"objects of the copy mean nothing", Area(static_cast<std::int32_t>(0xFF000001), 0, 0, 5, 5),
+                       true, Area(0, 5, 5, 5, 5)},
+        PastedZoneCase{"moved back inside", Area(0, 90, 45, 20, 10), false, Area(0, 80, 40, 20, 10)},
+        PastedZoneCase{"cut to the image", Area(0, -300, -300, 32767, 32767), false, Area(0, 0, 0, 100, 50)},
+        PastedZoneCase{"never empty", Area(0, 10, 10, 0, 0), false, Area(0, 15, 15, 1, 1)}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(ClickAreas, ZoneStreamsOfAnotherShapeAreRefused)
+{
+    auto stream = EncodeZoneStream(Area(0, 1, 2, 3, 4));
+    EXPECT_FALSE(DecodeZoneStream(std::span(stream).first(19)));
+    stream[0] = 3;
+    EXPECT_FALSE(DecodeZoneStream(stream));
+    auto empty = EncodeZoneStream(Area(-1, 1, 2, 3, 4));   // an empty slot
+    EXPECT_FALSE(DecodeZoneStream(empty));
+}
+
 } // namespace
 } // namespace quor
