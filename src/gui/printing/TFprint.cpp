@@ -190,6 +190,10 @@ TFprint::TFprint(QWidget* parent) : QuorDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     top->addLayout(bottom);
 
+    connect(m_previewOnClick, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_settings)
+            m_settings->WriteOptionFlag("clicprintprev", on);
+    });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int ref = item->data(kRefRole).toInt();
         if (m_previewOnClick->isChecked() && ref >= 0 && RefKind(ref) == testoHtml)
@@ -216,12 +220,13 @@ void TFprint::Setup(TUVAset* document, int currentPage, QPrinter* printer, const
     m_printer = printer;
     m_margins = margins;
     m_messages = messages;
+    m_settings = nullptr;
+    m_previewOnClick->setChecked(!settings || settings->ReadFlagNotZero(kOptionsKey, "clicprintprev"));
     m_settings = settings;
     m_order = std::make_unique<ChapterTree>(document, testoHtml);
     if (document)
         m_order->Reload();
     BuildOrderTree();
-    m_previewOnClick->setChecked(!settings || settings->ReadFlagNotZero(kOptionsKey, "clicprintprev"));
     m_preview->SetLinkedUVAset(document);
     m_preview->SetReadOnly(true);
     if (document && currentPage >= 0)
