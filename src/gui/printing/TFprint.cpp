@@ -14,6 +14,7 @@
 #include "gui/composition/frames/TInsiemeCornici.h"
 #include "gui/printing/QtPrintCanvas.h"
 #include "gui/printing/TPageSetupDialog.h"
+#include "gui/shell/TFscegliPag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,6 +133,17 @@ TFprint::TFprint(QWidget* parent) : QuorDialog(parent)
         if (!m_order || m_order->Roots().empty() || PreviewPage() < 0)
             return;
         m_order->AddObject(m_order->Roots().front().get(), MakeRef(testoHtml, PreviewPage()));
+        BuildOrderTree();
+    });
+    connect(Button("BScegli", "Scegli...", m_orderSheet, orderButtons), &QPushButton::clicked, this, [this] {
+        if (!m_order || m_order->Roots().empty() || !m_doc)
+            return;
+        TFscegliPag chooser(*m_doc, this);
+        chooser.CurrentPage = [this] { return MakeRef(testoHtml, m_currentPage); };
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+        for (ObjectRef ref : chooser.SelectedPages())
+            m_order->AddObject(m_order->Roots().front().get(), ref);
         BuildOrderTree();
     });
     const auto moveNode = [this](bool up) {
