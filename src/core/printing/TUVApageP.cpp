@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace quor {
 
@@ -156,7 +157,9 @@ void TUVApageP::PrintSheets()
 {
     for (std::size_t k = 0; k < m_starts.size(); ++k) {
         const int top = m_starts[k];
-        const int bottom = k + 1 < m_starts.size() ? m_starts[k + 1] : top + m_area.height;
+        const int bottom = k + 1 < m_starts.size()
+                               ? m_starts[k + 1]
+                               : static_cast<int>(std::min<std::int64_t>(std::int64_t{top} + m_area.height, INT_MAX));
         m_canvas.NewSheet();
         m_canvas.ClearClip();
         if (m_context.backgrounds)

@@ -14,6 +14,7 @@
 #include "gui/composition/frames/TInsiemeCornici.h"
 #include "gui/printing/QtPrintCanvas.h"
 #include "gui/printing/TPageSetupDialog.h"
+#include "gui/shell/TFscegliPag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +135,17 @@ TFprint::TFprint(QWidget* parent) : QuorDialog(parent)
         m_order->AddObject(m_order->Roots().front().get(), MakeRef(testoHtml, PreviewPage()));
         BuildOrderTree();
     });
+    connect(Button("BScegli", "Scegli...", m_orderSheet, orderButtons), &QPushButton::clicked, this, [this] {
+        if (!m_order || m_order->Roots().empty() || !m_doc)
+            return;
+        TFscegliPag chooser(*m_doc, this);
+        chooser.CurrentPage = [this] { return MakeRef(testoHtml, m_currentPage); };
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+        for (ObjectRef ref : chooser.SelectedPages())
+            m_order->AddObject(m_order->Roots().front().get(), ref);
+        BuildOrderTree();
+    });
     const auto moveNode = [this](bool up) {
         QTreeWidgetItem* item = m_tree->currentItem();
         if (!m_order || !item)
@@ -190,6 +202,10 @@ TFprint::TFprint(QWidget* parent) : QuorDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     top->addLayout(bottom);
 
+    connect(m_previewOnClick, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_settings)
+            m_settings->WriteOptionFlag("clicprintprev", on);
+    });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int ref = item->data(kRefRole).toInt();
         if (m_previewOnClick->isChecked() && ref >= 0 && RefKind(ref) == testoHtml)
@@ -216,12 +232,13 @@ void TFprint::Setup(TUVAset* document, int currentPage, QPrinter* printer, const
     m_printer = printer;
     m_margins = margins;
     m_messages = messages;
+    m_settings = nullptr;
+    m_previewOnClick->setChecked(!settings || settings->ReadFlagNotZero(kOptionsKey, "clicprintprev"));
     m_settings = settings;
     m_order = std::make_unique<ChapterTree>(document, testoHtml);
     if (document)
         m_order->Reload();
     BuildOrderTree();
-    m_previewOnClick->setChecked(!settings || settings->ReadFlagNotZero(kOptionsKey, "clicprintprev"));
     m_preview->SetLinkedUVAset(document);
     m_preview->SetReadOnly(true);
     if (document && currentPage >= 0)

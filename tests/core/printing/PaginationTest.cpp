@@ -2,6 +2,7 @@
 // before what does not fit, slices of what is taller than a sheet.
 #include "PrintFixture.h"
 
+#include "core/composition/tables/CellBackgrounds.h"
 #include "core/model/styles/ParagraphStyle.h"
 #include "core/printing/TUVApageP.h"
 #include "core/printing/TZarTableP.h"
@@ -237,6 +238,51 @@ TEST_F(Pagination, BackgroundsOnlyWhenAsked)
         EXPECT_EQ(on.fills[static_cast<std::size_t>(k)].rect, (PrintRect{0, 0, 800, HeightFor(20)}));
         EXPECT_EQ(on.fills[static_cast<std::size_t>(k)].colour, 0x00FF00);
     }
+}
+
+TEST_F(Pagination, ABackgroundPictureIsOneTiledFillPerSheetAndNoneOfNoSize)
+{
+    TUVAoggetto* pic = d.Picture();
+    TUVAtesto* page = d.Page(NumberedLines(45));
+    page->SetI32(page::kBackgroundImage, pic->Index());
+    PrintChoices c = NoMargins();
+    c.backgrounds = true;
+    ASSERT_TRUE(Print({0}, c).ok);
+    ASSERT_EQ(canvas.tiles.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(canvas.tiles[static_cast<std::size_t>(k)].sheet, k);
+
+    // At the smallest image scale the 1-pixel picture has no printed size: no tiles.
+    RecordingCanvas small{800, HeightFor(20)};
+    c.imageScale = 20;
+    ASSERT_TRUE(PrintJob::Run(d.doc, small, d.messages, {0}, c).ok);
+    EXPECT_TRUE(small.tiles.empty());
+    EXPECT_TRUE(small.fills.empty());   // a transparent picture has no colour under it
+}
+
+TEST_F(Pagination, CellBackgroundsOnlyWithTableBackgrounds)
+{
+    TUVAoggetto* table = d.Table(2, 2, 0, 0);
+    CellBackgrounds bg(2, 2);
+    bg.Set(0, 1, 0x0000FF);
+    bg.Set(1, 0, 0x00FF00);
+    bg.ToObject(*table);
+    d.Page("<Z S0 >" + PrintDoc::Ref(tabellaHtml, table->Index()) + "<Z S1 >a<T><Z S1 >b<T><Z S1 >c<T><Z S1 >d<T>");
+    ASSERT_TRUE(Print({0}).ok);
+    EXPECT_TRUE(canvas.fills.empty());
+    EXPECT_EQ(canvas.TextOf(), "abcd");
+
+    RecordingCanvas on{800, HeightFor(20)};
+    PrintChoices c = NoMargins();
+    c.tableBackgrounds = true;
+    ASSERT_TRUE(PrintJob::Run(d.doc, on, d.messages, {0}, c).ok);
+    ASSERT_EQ(on.fills.size(), 2u);   // the transparent cells paint nothing
+    EXPECT_EQ(on.fills[0].colour, 0x0000FF);
+    EXPECT_EQ(on.fills[1].colour, 0x00FF00);
+    // Cell (0, 1) stands right of cell (1, 0) and above it.
+    EXPECT_GT(on.fills[0].rect.x, on.fills[1].rect.x);
+    EXPECT_LT(on.fills[0].rect.y, on.fills[1].rect.y);
+    EXPECT_EQ(on.fills[0].rect.width, on.fills[1].rect.width);   // two 50% columns
 }
 
 TEST_F(Pagination, NumbersRestartAndBulletsAreMarkers)
