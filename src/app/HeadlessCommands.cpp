@@ -38,7 +38,7 @@ const std::vector<HeadlessCommand>& Commands()
         {"usage", "FILE.uva [--kind K]", RunUsage},
         {"delete-objects", "FILE.uva KIND:INDEX...", RunDeleteObjects},
         {"spell", "FILE.uva [--lang en_US|1033]", RunSpell},
-        {"search", "FILE.uva EXPR [--match-case] [--whole-word]", RunSearch},
+        {"search", "FILE.uva EXPR [--match-case] [--whole-word] [--keyword NAME]", RunSearch},
     };
     return commands;
 }

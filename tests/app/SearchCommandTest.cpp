@@ -20,6 +20,9 @@ protected:
             {"Gone", "<Z S0 >cat cat dog"},
             {"Caf\xE9", "<Z S0 >Le CAF\xC9<$FF000001><Z S1 >dog<T><Z S1 >\"and\" caf\xE9s<T>"},
         };
+        auto pets = TUVAoggetto::CreateCleared(&doc, keyword);
+        pets->SetName("Pets");
+        const int petsIndex = doc.Register(std::move(pets))->Index();
         TUVAoggetto* gone = nullptr;
         for (const auto& [title, text] : pages) {
             auto obj = TUVAoggetto::CreateCleared(&doc, testoHtml);
@@ -29,6 +32,9 @@ protected:
             page->SetText(text);
             if (std::string(title) == "Gone")
                 gone = page;
+            // The keyword names the deleted page and the last one.
+            if (std::string(title) != "Cats")
+                page->SetI32(page::kKeywords + 4 * 3, petsIndex);
         }
         gone->SetSubKind(KindInfoOf(testoHtml).deletedSubKind);
         ASSERT_TRUE(doc.SaveToFile(file.string(), 2));
@@ -65,6 +71,18 @@ TEST_F(SearchCommandTest, PagesWithTheirCountsAndATotal)
     const auto none = Search("'cat and cat\xC3\xA9'");
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "total\t0\t0\n");
+}
+
+TEST_F(SearchCommandTest, AKeywordChoosesThePagesSearched)
+{
+    EXPECT_EQ(Search("dog --keyword pets").out, Line(2, "Caf\xC3\xA9", 1) + "total\t1\t1\n");
+    const auto cat = Search("cat --keyword PETS");
+    EXPECT_EQ(cat.status, 1) << "the deleted page names it, but is not searched";
+    EXPECT_EQ(cat.out, "total\t0\t0\n");
+    const auto missing = Search("dog --keyword birds");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no keyword birds"), std::string::npos) << missing.err;
+    EXPECT_EQ(Search("dog --keyword").status, 2);
 }
 
 TEST_F(SearchCommandTest, BadExpressionsAndUsage)

@@ -41,7 +41,8 @@ std::size_t HypertextSearch::Count(const std::vector<std::string>& preparedParag
     return n;
 }
 
-std::vector<HypertextSearch::PageHits> HypertextSearch::Run(TUVAset& doc, const SearchQuery& query, int options)
+std::vector<HypertextSearch::PageHits> HypertextSearch::Run(TUVAset& doc, const SearchQuery& query, int options,
+                                                            const std::function<bool(const TUVAtesto&)>& keep)
 {
     std::vector<PageHits> hits;
     std::vector<std::string> words;
@@ -54,7 +55,7 @@ std::vector<HypertextSearch::PageHits> HypertextSearch::Run(TUVAset& doc, const 
         return hits;
     for (int i = 0; i < doc.ObjectCount(testoHtml); ++i) {
         TUVAtesto* page = doc.GetPage(i);
-        if (!page || page->IsDeleted())
+        if (!page || page->IsDeleted() || (keep && !keep(*page)))
             continue;
         UpgradeLegacyPageText(*page);
         std::vector<std::string> pars = PageParagraphs(page->Text());

@@ -5,6 +5,7 @@
 #include "core/shell/SearchQuery.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,10 @@ public:
     // holds: each of its words matches at least once. `count` adds up the
     // matches of every distinct word of the query (words equal once folded
     // count once when the case is ignored). Version-1 page texts are brought
-    // up to date first, as opening them would.
-    static std::vector<PageHits> Run(TUVAset& doc, const SearchQuery& query, int options);
+    // up to date first, as opening them would. `keep`, when given, chooses
+    // the pages searched (the others are passed over).
+    static std::vector<PageHits> Run(TUVAset& doc, const SearchQuery& query, int options,
+                                     const std::function<bool(const TUVAtesto&)>& keep = {});
 
     // The word to highlight when `page` (live) matches the query: the first
     // word of the first clause whose words all occur in it; nothing when no
