@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace quor;
@@ -37,7 +39,12 @@ constexpr const char* kCommon = "the";        // several times in every paragrap
 struct Corpus {
     std::unique_ptr<TUVAset> doc;
     std::size_t textBytes = 0;   // page text (markup) held by the pages
-    fs::path dumpFolder;
+    fs::path dumpFolder;         // this process's own, removed with the corpus
+    ~Corpus()
+    {
+        std::error_code ec;
+        fs::remove_all(dumpFolder, ec);
+    }
 };
 
 // Pages of paragraphs of ordinary words with a little markup (runs, an
@@ -54,8 +61,8 @@ std::unique_ptr<Corpus> MakeCorpus(std::size_t megabytes)
     corpus->doc->NewDocument();
     const std::size_t perPage = megabytes * 1000 * 1000 / kPages;
     std::mt19937 rng(7);
-    corpus->dumpFolder = fs::temp_directory_path() / ("quor-search-bench-" + std::to_string(megabytes));
-    fs::remove_all(corpus->dumpFolder);
+    corpus->dumpFolder = fs::temp_directory_path() /
+                         ("quor-search-bench-" + std::to_string(::getpid()) + "-" + std::to_string(megabytes));
     fs::create_directories(corpus->dumpFolder);
     for (int p = 0; p < kPages; ++p) {
         std::string text;
