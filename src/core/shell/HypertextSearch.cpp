@@ -83,17 +83,24 @@ bool HypertextSearch::ScanParagraphs(std::string_view markup, std::string& out)
             out += '\0';
         first = false;
         for (;;) {
-            // Plain characters up to the next tag or entity, in one piece.
+            // Plain characters up to the next tag, entity or control
+            // character, in one piece.
             std::size_t stop = p;
-            while (stop < end && text[stop] != '<' && text[stop] != '&')
+            while (stop < end) {
+                const auto c = static_cast<unsigned char>(text[stop]);
+                if (c == '<' || c == '&' || c < 0x20)
+                    break;
                 ++stop;
-            for (std::size_t i = p; i < stop; ++i)
-                if (static_cast<unsigned char>(text[i]) >= 0x20)
-                    out += text[i];
+            }
+            out.append(text.data() + p, stop - p);
             p = stop;
             if (p >= end) {
                 pos = end;
                 break;
+            }
+            if (static_cast<unsigned char>(text[p]) < 0x20) {
+                ++p; // control characters are not text
+                continue;
             }
             if (text[p] == '&') {
                 const auto d = MarkupEntities::Decode(text.substr(p, end - p));
