@@ -41,7 +41,7 @@ const std::vector<HeadlessCommand>& Commands()
         {"usage", "FILE.uva [--kind K]", RunUsage},
         {"delete-objects", "FILE.uva KIND:INDEX...", RunDeleteObjects},
         {"spell", "FILE.uva [--lang en_US|1033]", RunSpell},
-        {"search", "FILE.uva EXPR [--match-case] [--whole-word]", RunSearch},
+        {"search", "FILE.uva EXPR [--match-case] [--whole-word] [--keyword NAME]", RunSearch},
 #ifdef QUOR_HAVE_GUI
         {"print", kPrintUsage + 6, RunPrint},
 #endif

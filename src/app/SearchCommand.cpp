@@ -6,16 +6,20 @@
 
 #include "core/base/Cp1252.h"
 #include "core/model/TUVAset.h"
+#include "core/model/TUVAtesto.h"
+#include "core/services/keywords/KeywordList.h"
 #include "core/shell/HypertextSearch.h"
 #include "core/shell/SearchQuery.h"
 #include "core/textengine/TextFind.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 namespace quor::app {
 namespace {
 
-constexpr const char* kSearchUsage = "search FILE.uva EXPR [--match-case] [--whole-word]";
+constexpr const char* kSearchUsage = "search FILE.uva EXPR [--match-case] [--whole-word] [--keyword NAME]";
 
 int Usage(const std::string& error)
 {
@@ -31,8 +35,14 @@ int RunSearch(const std::vector<std::string>& args, bool answerYes)
     std::string expr;
     bool haveExpr = false;
     int options = 0;
-    for (const auto& a : args) {
-        if (a == "--match-case") {
+    std::optional<std::string> keywordName;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--keyword") {
+            if (i + 1 >= args.size())
+                return Usage("--keyword needs a NAME");
+            keywordName = args[++i];
+        } else if (a == "--match-case") {
             options |= stMatchCase;
         } else if (a == "--whole-word") {
             options |= stWholeWord;
@@ -68,7 +78,18 @@ int RunSearch(const std::vector<std::string>& args, bool answerYes)
         return 1;
     }
 
-    const auto hits = HypertextSearch::Run(doc, query, options);
+    std::function<bool(const TUVAtesto&)> keep;
+    if (keywordName) {
+        // The keyword as the search dialog finds it: its name, case ignored.
+        const int keyword = KeywordList(doc).FindIgnoringCase(Utf8ToCp1252(*keywordName));
+        if (keyword < 0) {
+            std::fprintf(stderr, "quor: no keyword %s in %s\n", keywordName->c_str(), file.c_str());
+            std::printf("total\t0\t0\n");
+            return 1;
+        }
+        keep = [keyword](const TUVAtesto& page) { return KeywordList::PageHas(page, keyword); };
+    }
+    const auto hits = HypertextSearch::Run(doc, query, options, keep);
     std::size_t total = 0;
     for (const auto& h : hits) {
         std::printf("%d\t%s\t%zu\n", h.index, Cp1252ToUtf8(h.title).c_str(), h.count);

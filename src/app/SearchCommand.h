@@ -1,5 +1,5 @@
-// SearchCommand.h: quor search FILE.uva EXPR [--match-case] [--whole-word]:
-// the pages where a query holds.
+// SearchCommand.h: quor search FILE.uva EXPR [--match-case] [--whole-word]
+// [--keyword NAME]: the pages where a query holds.
 #pragma once
 
 #include <string>
@@ -11,6 +11,8 @@ namespace quor::app {
 // blanks or named like an operator in double quotes). Prints
 // "index<TAB>title<TAB>count" per matching live page in page order, count
 // being the matches of the query's words there, then "total<TAB>PAGES<TAB>COUNT".
+// With --keyword only the pages naming that keyword (case ignored) are searched;
+// a keyword the hypertext lacks finds nothing.
 // Exit 0 when a page matches, 1 when none does or the file cannot be loaded,
 // 2 for a usage error or a bad EXPR (the message names the word where it failed).
 int RunSearch(const std::vector<std::string>& args, bool answerYes);

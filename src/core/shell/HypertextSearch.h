@@ -5,6 +5,7 @@
 #include "core/shell/SearchQuery.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,19 @@ public:
     // entities decoded, an embedded object as one blank).
     static std::vector<std::string> PageParagraphs(std::string_view markup);
 
+    // The same paragraphs in one buffer, a NUL between two of them, read
+    // straight from the markup without building paragraphs. False (and `out`
+    // undefined) for markup this scan does not follow exactly: a tag with a
+    // quotation mark, a header other than "<Z S" + a short value, an
+    // attribute value that may run past the tag's first ">".
+    static bool ScanParagraphs(std::string_view markup, std::string& out);
+    // The page's paragraphs in one buffer as above, by the fast scan or by
+    // the markup reader; false when the page has no paragraph.
+    static bool PageBuffer(std::string_view markup, std::string& out);
+    // Matches of `word` (prepared) in a prepared buffer: a NUL parts words
+    // like a separator and no match crosses it.
+    static std::size_t CountInBuffer(std::string_view buffer, std::string_view word, int options);
+
     // Matches of each word in the paragraphs (never across a paragraph end).
     static std::size_t Count(const std::vector<std::string>& preparedParagraphs, std::string_view word, int options);
 
@@ -34,8 +48,10 @@ public:
     // holds: each of its words matches at least once. `count` adds up the
     // matches of every distinct word of the query (words equal once folded
     // count once when the case is ignored). Version-1 page texts are brought
-    // up to date first, as opening them would.
-    static std::vector<PageHits> Run(TUVAset& doc, const SearchQuery& query, int options);
+    // up to date first, as opening them would. `keep`, when given, chooses
+    // the pages searched (the others are passed over).
+    static std::vector<PageHits> Run(TUVAset& doc, const SearchQuery& query, int options,
+                                     const std::function<bool(const TUVAtesto&)>& keep = {});
 
     // The word to highlight when `page` (live) matches the query: the first
     // word of the first clause whose words all occur in it; nothing when no

@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -103,11 +104,12 @@ TFKeywords::TFKeywords(QWidget* parent) : QuorDialog(parent)
         auto* v = new QVBoxLayout(middle);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(Label(middle, "Label2", "Parole chiave globali:"));
-        auto* row = new QHBoxLayout;
-        for (QPushButton* b : {addToPage, deleteGlobal, search, newGlobal})
-            row->addWidget(b);
-        row->addStretch();
-        v->addLayout(row);
+        auto* buttons = new QGridLayout;
+        buttons->addWidget(addToPage, 0, 0);
+        buttons->addWidget(deleteGlobal, 0, 1);
+        buttons->addWidget(search, 1, 0);
+        buttons->addWidget(newGlobal, 1, 1);
+        v->addLayout(buttons);
         v->addWidget(m_global, 1);
     }
 
@@ -160,7 +162,7 @@ TFKeywords::TFKeywords(QWidget* parent) : QuorDialog(parent)
     m_global->OnEditStop = [this](TUVAListView*) { FillPageKeywords(); };
 
     FinishCreation();
-    resize(300, 450);
+    resize(420, 480);
 }
 
 TFKeywords::~TFKeywords() = default;

@@ -5,9 +5,13 @@
 #include "core/model/TUVAtesto.h"
 #include "core/shell/HypertextSearch.h"
 #include "core/shell/SearchQuery.h"
+#include "core/textengine/MarkupText.h"
 #include "core/textengine/TextFind.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
 
 namespace quor {
 namespace {
@@ -164,6 +168,47 @@ TEST_F(HypertextSearchTest, BoxQueriesMoveWordsForwardAndNameTheWordToHighlight)
     EXPECT_FALSE(HypertextSearch::MatchPage(*doc.GetPage(first), cafe, stMatchCase));
     EXPECT_FALSE(HypertextSearch::NextMatch(doc, first + 2, SearchQuery::FromBoxes("cat", "", "", ""), 0))
         << "no wrap-around from the last page";
+}
+
+// The fast scan of stored markup gives what the markup reader gives, or
+// leaves the page to the reader: random markup from the pieces pages hold,
+// odd ones included.
+TEST(HypertextSearchParagraphs, TheFastScanAgreesWithTheMarkupReader)
+{
+    const char* const pieces[] = {
+        "<Z S0 >", "<Z S1 A2 L20 >", "<Z S12 >", "<Z S0 F\"Arial\" >", "<Z S0 c00FF00 s12 y1 >", "<Y >", "<Y>",
+        "<Y g1 >", "<Y F\"x>y\" s9 >", "<Y s12>", "<Y c>12 >", "<$FF000001>", "<$08000001>", "<$00000003>",
+        "<$6F000000>", "<$FF0>", "<%>", "<T>", "<D x<d>", "<F ab<f>", "<R no end", "&amp;", "&lt;", "&#65;", "&#;",
+        "&&", "&bogus;", "&", "&nbsp", "cat ", "concat", "The", "\x01", ">", "<", "caf\xE9", "<Q>", "<Z>", "<Z S>",
+        "<Z Sabcdefghijkl >", "<Z S0", "<@>", " ", "\r\n", "<Z S-1 >", "<ZS0 >"};
+    std::mt19937 rng(17);
+    int scanned = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string markup = rng() % 4 ? "<Z S0 >" : "";
+        const int count = 1 + static_cast<int>(rng() % 12);
+        for (int k = 0; k < count; ++k)
+            markup += pieces[rng() % std::size(pieces)];
+        if (rng() % 5 == 0)
+            markup += std::string(1, '\0') + "<Z S0 >after the end";
+        std::string fast;
+        const std::string reader = MarkupText::PlainText(markup, std::string_view("\0", 1));
+        if (HypertextSearch::ScanParagraphs(markup, fast)) {
+            ++scanned;
+            EXPECT_EQ(fast, reader) << markup;
+        }
+        std::string buffer;
+        const bool has = HypertextSearch::PageBuffer(markup, buffer);
+        EXPECT_EQ(has, MarkupText::HasParagraph(markup)) << markup;
+        if (has)
+            EXPECT_EQ(buffer, reader) << markup;
+    }
+    EXPECT_GT(scanned, 1000) << "the common shapes take the fast scan";
+    // Counting in a buffer: a NUL parts words and no match crosses it.
+    const std::string buffer = std::string("cat") + '\0' + "cat" + '\0' + "concat" + '\0';
+    EXPECT_EQ(HypertextSearch::CountInBuffer(buffer, "cat", stWholeWord), 2u);
+    EXPECT_EQ(HypertextSearch::CountInBuffer(buffer, "cat", 0), 3u);
+    EXPECT_EQ(HypertextSearch::CountInBuffer(buffer, "tc", 0), 0u);
+    EXPECT_EQ(HypertextSearch::CountInBuffer(buffer, "", 0), 0u);
 }
 
 TEST(HypertextSearchParagraphs, ParagraphEndsPartWordsAndObjectsAreBlanks)
