@@ -173,6 +173,28 @@ TEST_F(Spelling, TheMenuOfAMisspeltWord)
     EXPECT_EQ(Par(0).Text(), "the cta sat dog");
 }
 
+TEST_F(Spelling, AFullRequestIsNotMadePlainByALaterOne)
+{
+    AddPage("<Z S0 >the cta sat");
+    Show(0);
+    set->SpellCheckDelay = 60000;
+    View()->RequestSpellCheck(false);
+    EXPECT_EQ(View()->PendingSpellCheck(), 0);
+    View()->RequestSpellCheck(true);
+    View()->RequestSpellCheck(false);   // typing right after "Ignore all"
+    EXPECT_EQ(View()->PendingSpellCheck(), 1);
+    View()->StopSpellCheck();
+    EXPECT_EQ(View()->PendingSpellCheck(), -1);
+    // Nor while the full run it started is going.
+    set->SpellCheckDelay = 0;
+    set->SpellPacing = {std::chrono::milliseconds(200), std::chrono::milliseconds(0)};
+    View()->RequestSpellCheck(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View()->SpellCheckRunning(); }, 2000));
+    set->SpellCheckDelay = 60000;
+    View()->RequestSpellCheck(false);
+    EXPECT_EQ(View()->PendingSpellCheck(), 1);
+}
+
 TEST_F(Spelling, HeaderTextIsMarkedAndShownButNeverChanged)
 {
     AddPage("<Z S0 >the cta");
