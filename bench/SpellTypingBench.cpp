@@ -74,7 +74,7 @@ struct Page {
         editor->resize(800, 600);
         editor->SetLinkedUVAset(&doc);
         editor->SetLinkedSpellChecker(&checker);
-        editor->SpellCheckDelay = 1;
+        editor->SpellCheckDelay = 2000;
         editor->SpellPacing = {std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
         editor->show();
         editor->SetMainPageNumber(0);
@@ -103,8 +103,15 @@ std::vector<double> Type(Page& page, bool checking, int samples)
     out.reserve(static_cast<std::size_t>(samples));
     QElapsedTimer clock;
     for (int i = 0; i < samples; ++i) {
-        if (checking && !view->SpellCheckRunning())
-            view->RequestSpellCheck(true);   // keep a full check going over the page
+        if (checking && !view->SpellCheckRunning()) {
+            // Keep a full check going over the page; the keys' own requests
+            // wait for their pause, as in use, and do not restart it.
+            page.editor->SpellCheckDelay = 0;
+            view->RequestSpellCheck(true);
+            while (!view->SpellCheckRunning())
+                QApplication::processEvents();
+            page.editor->SpellCheckDelay = 2000;
+        }
         const bool letter = i % 2 == 0;
         QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
                         letter ? QStringLiteral("a") : QString());

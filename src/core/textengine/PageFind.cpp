@@ -95,6 +95,7 @@ int PageFind::ReplaceAll(ParagraphList* main, std::string_view word, std::string
                 par.InsertChars(pos, replacement, records);
             }
             par.EraseChars(pos + replacementLength, pos + replacementLength + wordLength);
+            par.spellMarks.clear();   // the new text is spell-checked again
             ++replaced;
             pos = FindInParagraph(par, w, options, pos + replacementLength);
         }

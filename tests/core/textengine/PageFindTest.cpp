@@ -230,6 +230,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"ObjectNeverCovered", "x ", "y", 0, 0, {"a cat, concat", "cat a", "Cats", "x ", "aaa"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MarkupTest, ReplacedParagraphsAreSpellCheckedAgain)
+{
+    ParagraphList pars = Read("<Z S0 >a cat<Z S0 >a dog");
+    pars[0]->spellMarks = "     ";
+    pars[1]->spellMarks = "     ";
+    ASSERT_EQ(PageFind::ReplaceAll(&pars, "cat", "cta", 0), 1);
+    EXPECT_EQ(pars[0]->spellMarks, "");        // the new word is not taken as checked
+    EXPECT_EQ(pars[1]->spellMarks, "     ");   // untouched
+}
+
 TEST_F(MarkupTest, ReplaceKeepsTheRunAndLinkOfTheMatch)
 {
     ParagraphList pars = Read("<Z S0 >x <$00000005><Y b1 >cat<%> dog");

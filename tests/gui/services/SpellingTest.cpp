@@ -173,6 +173,63 @@ TEST_F(Spelling, TheMenuOfAMisspeltWord)
     EXPECT_EQ(Par(0).Text(), "the cta sat dog");
 }
 
+TEST_F(Spelling, AFullRequestIsNotMadePlainByALaterOne)
+{
+    AddPage("<Z S0 >the cta sat");
+    Show(0);
+    set->SpellCheckDelay = 60000;
+    View()->RequestSpellCheck(false);
+    EXPECT_EQ(View()->PendingSpellCheck(), 0);
+    View()->RequestSpellCheck(true);
+    View()->RequestSpellCheck(false);   // typing right after "Ignore all"
+    EXPECT_EQ(View()->PendingSpellCheck(), 1);
+    View()->StopSpellCheck();
+    EXPECT_EQ(View()->PendingSpellCheck(), -1);
+    // Nor while the full run it started is going.
+    set->SpellCheckDelay = 0;
+    set->SpellPacing = {std::chrono::milliseconds(200), std::chrono::milliseconds(0)};
+    View()->RequestSpellCheck(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View()->SpellCheckRunning(); }, 2000));
+    set->SpellCheckDelay = 60000;
+    View()->RequestSpellCheck(false);
+    EXPECT_EQ(View()->PendingSpellCheck(), 1);
+}
+
+TEST_F(Spelling, HeaderTextIsMarkedAndShownButNeverChanged)
+{
+    AddPage("<Z S0 >the cta");
+    AddPage("<Z S0 >a hedaer");
+    doc.GetPage(0)->SetI32(page::kHeaderPage, 1);
+    Show(0);
+    ASSERT_EQ(Box()->Model().HeaderCount(), 1);
+    set->SpellCheckDelay = 50;
+    set->SpellPacing = {std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
+    View()->RequestSpellCheck(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Idle() && !Par(1).spellMarks.empty(); }, 5000));
+    EXPECT_EQ(Par(0).spellMarks, "  !!!!!!");
+    EXPECT_EQ(Par(1).spellMarks, "    !!!");
+
+    std::vector<std::string> words;
+    set->RunSpellerDialog = [&](TZuSpellerDialog& d) {
+        ASSERT_TRUE(d.Problem());
+        words.push_back(d.Problem()->word);
+        EXPECT_TRUE(d.Problem()->readOnly);
+        EXPECT_FALSE(d.findChild<QPushButton*>("BChange")->isEnabled());
+        EXPECT_FALSE(d.findChild<QPushButton*>("BChangeAll")->isEnabled());
+        d.findChild<QPushButton*>("BSkip")->click();
+        ASSERT_TRUE(d.Problem());
+        words.push_back(d.Problem()->word);
+        EXPECT_FALSE(d.Problem()->readOnly);
+        EXPECT_TRUE(d.findChild<QPushButton*>("BChange")->isEnabled());
+        d.findChild<QPushButton*>("BChange")->click();
+        EXPECT_TRUE(d.Ended());
+    };
+    set->SpellCheckPage(Box(), 0, 0);   // from the page's start: the header comes first
+    EXPECT_EQ(words, (std::vector<std::string>{"hedaer", "cta"}));
+    EXPECT_EQ(Par(0).Text(), "a hedaer");
+    EXPECT_NE(Par(1).Text(), "the cta");
+}
+
 // The spelling window driven through its buttons, over pages 0 and 1 (page 2 deleted).
 class SpellingHypertext : public Spelling {
 protected:

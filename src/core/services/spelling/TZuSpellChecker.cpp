@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 
 namespace quor {
 namespace {
@@ -83,6 +84,15 @@ bool IsRomanNumeral(std::string_view word)
     return canonical == up;
 }
 
+// Engines are made and dropped on several threads (the background checks);
+// the library keeps shared character tables that are set up and freed with
+// them, so making and dropping one is done by one thread at a time.
+std::mutex& EngineLifetime()
+{
+    static std::mutex m;
+    return m;
+}
+
 std::uint16_t DefaultLanguage()
 {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -133,7 +143,11 @@ TZuSpellChecker::TZuSpellChecker()
 {
 }
 
-TZuSpellChecker::~TZuSpellChecker() = default;
+TZuSpellChecker::~TZuSpellChecker()
+{
+    std::lock_guard lock(EngineLifetime());
+    m_hunspell.reset();
+}
 
 std::vector<SpellLanguage> TZuSpellChecker::InstalledLanguages() const
 {
@@ -160,7 +174,11 @@ bool TZuSpellChecker::Open()
     auto encoding = DictionaryEncoding::ForName(ReadSetName(lang->affPath));
     if (!encoding)
         return false;
-    auto hunspell = std::make_unique<Hunspell>(lang->affPath.c_str(), lang->dicPath.c_str());
+    std::unique_ptr<Hunspell> hunspell;
+    {
+        std::lock_guard lock(EngineLifetime());
+        hunspell = std::make_unique<Hunspell>(lang->affPath.c_str(), lang->dicPath.c_str());
+    }
     m_encoding = std::move(encoding);
     m_hunspell = std::move(hunspell);
     m_userWordsSynced = 0;
@@ -187,7 +205,10 @@ void TZuSpellChecker::SetOptions(std::uint16_t options)
 void TZuSpellChecker::Close()
 {
     m_pool->Close();
-    m_hunspell.reset();
+    {
+        std::lock_guard lock(EngineLifetime());
+        m_hunspell.reset();
+    }
     m_encoding.reset();
     m_context = {};
 }

@@ -87,9 +87,12 @@ void TZuSpellThread::Run(std::shared_ptr<SpellEnginePool> engines)
     // Below the user-interface thread: typing goes first.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
 
-    SpellEnginePool::Lease lease = engines ? engines->Borrow() : SpellEnginePool::Lease{};
+    // The engine is borrowed after the first pause: a run stopped just before
+    // this one started has given its engine back by then.
+    const bool stopped = Pause(m_pacing.start);
+    SpellEnginePool::Lease lease = engines && !stopped ? engines->Borrow() : SpellEnginePool::Lease{};
     bool endedByItself = false;
-    if (lease && !Pause(m_pacing.start)) {
+    if (lease) {
         for (;;) {
             if (Pause(m_pacing.perParagraph))
                 break;
@@ -115,7 +118,7 @@ void TZuSpellThread::Run(std::shared_ptr<SpellEnginePool> engines)
                 break;
             m_state->checked.fetch_add(1);
         }
-    } else if (!lease) {
+    } else {
         endedByItself = !StopRequested();   // no engine: nothing to check
     }
     if (engines)
