@@ -646,11 +646,12 @@ CollegaTabState TFCollega::TabState() const
     s.linkSelected = m_links->SelectedObject() != nullptr;
     s.address = screen::ToDoc(m_address->text());
     s.fromDisk = m_fileTabs->currentIndex() == 0;
-    s.diskFileSelected = IsFile(m_diskFile);
+    // A file chosen that vanishes before OK is reported by OK.
+    s.diskFileSelected = !m_diskFile.isEmpty();
     s.archiveEntrySelected = m_archive->SelectedObject() != nullptr;
     s.templateSelected = !m_templateFile.isEmpty();
     s.templatePreviewShowsPage = LivePage(m_template, m_templatePage) != nullptr;
-    s.htmlFileSelected = IsFile(m_htmlFile);
+    s.htmlFileSelected = !m_htmlFile.isEmpty();
     s.htmlPreviewChecked = m_htmlPreviewBox->isChecked();
     s.htmlPreviewShowsPage = LivePage(m_html, m_htmlPage) != nullptr;
     return s;
