@@ -322,3 +322,35 @@ TEST_F(LinkDialogTest, AnchorModeRefusesMinusOne)
 
 } // namespace
 } // namespace quor
+
+namespace quor {
+namespace {
+
+// Tab captions keep eight blanks for the icon; the shown tabs follow the mode.
+// With QUOR_SCREENSHOT_DIR set, each tab of mode 0 and mode 9 is saved as a picture.
+TEST_F(LinkDialogTest, TabsShowTheModesCaptions)
+{
+    const QString shots = qEnvironmentVariable("QUOR_SCREENSHOT_DIR");
+    for (int mode : {0, 9}) {
+        TFCollega d(m_window->Document());
+        d.SetMode(mode);
+        d.show();
+        Settle();
+        int shown = 0;
+        for (int i = 0; i < kCollegaTabCount; ++i) {
+            if (!d.Tabs()->isTabVisible(i))
+                continue;
+            ++shown;
+            EXPECT_TRUE(d.Tabs()->tabText(i).startsWith(QStringLiteral("        "))) << i;
+            d.Tabs()->setCurrentIndex(i);
+            Settle();
+            if (!shots.isEmpty())
+                d.grab().save(QStringLiteral("%1/collega-mode%2-tab%3.png").arg(shots).arg(mode).arg(i));
+        }
+        EXPECT_EQ(shown, mode == 0 ? 9 : 5);
+        d.reject();
+    }
+}
+
+} // namespace
+} // namespace quor
