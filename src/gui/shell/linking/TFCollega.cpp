@@ -512,8 +512,10 @@ void TFCollega::Prepare()
         m_diskFiles->SetDirectory(folder);
     }
     m_preparing = false;
+    m_opening = true;
     ShowTargetAtStart();
     TabChanged();
+    m_opening = false;
     // The no-jump button keeps its opening state until the first change of tab.
     m_noJump->setVisible(m_mode.NoJumpShownAtOpen());
 }
@@ -594,6 +596,8 @@ void TFCollega::ShowTargetAtStart()
 void TFCollega::TabChanged()
 {
     const CollegaTab tab = CurrentTab();
+    if (!m_opening && (tab == CollegaTab::OtherHypertext || tab == CollegaTab::CopyOther) && !AskToSaveFirst())
+        return;
     // The this-hypertext and copy-existing tabs share one page panel, the two
     // other-hypertext tabs another.
     if (tab == CollegaTab::ThisHypertext || tab == CollegaTab::CopyExisting)
@@ -605,6 +609,18 @@ void TFCollega::TabChanged()
     m_noJump->setVisible(CollegaMode::NoJumpShownOn(tab));
     m_importBackground->setEnabled(CollegaMode::ImportBackgroundEnabledOn(tab));
     UpdateOk();
+}
+
+bool TFCollega::AskToSaveFirst()
+{
+    if (!IsUntitled || !SaveAs || !IsUntitled())
+        return true;
+    // Relative addresses need the hypertext's folder.
+    if (!Msg().AskYesNo("To estabilish correct references you should save the hypertext. Can I go?"))
+        return true;
+    reject();
+    SaveAs();
+    return false;
 }
 
 CollegaTab TFCollega::CurrentTab() const

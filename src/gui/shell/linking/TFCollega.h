@@ -66,6 +66,10 @@ public:
     std::function<std::optional<std::string>(int page)> EditorPageText;
     // The page the editor shows (current-page button).
     std::function<int()> CurrentPage;
+    // Whether the open hypertext was never saved; with SaveAs, entering an
+    // other-hypertext tab then offers to save it first (the dialog closes).
+    std::function<bool()> IsUntitled;
+    std::function<void()> SaveAs;
     // Called before OK writes into PasteTargetPage: the editor lets go of it.
     std::function<void()> ReleasePasteTarget;
 
@@ -127,6 +131,8 @@ private:
     QWidget* BuildTemplateTab();
     QWidget* BuildHtmlTab();
     void TabChanged();
+    // Entering an other-hypertext tab on an unsaved hypertext; false when the dialog closes.
+    bool AskToSaveFirst();
     void UpdateOk();
     CollegaTabState TabState() const;
     void ShowTargetAtStart();
@@ -201,6 +207,7 @@ private:
     std::vector<int> m_history;
     int m_shown = -1;
     bool m_preparing = false;
+    bool m_opening = false;   // the start tab is being chosen: no questions
 };
 
 } // namespace quor

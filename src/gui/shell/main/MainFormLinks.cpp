@@ -14,6 +14,8 @@
 #include "gui/shell/linking/TFCollega.h"
 #include "gui/textengine/TUVAbox.h"
 
+#include <QTimer>
+
 #include <filesystem>
 
 namespace quor {
@@ -36,6 +38,9 @@ bool TMainForm::RunCollega(TFCollega& dialog, int mode)
                 return view->Box()->SaveText();
         return std::nullopt;
     };
+    dialog.IsUntitled = [this] { return m_session.IsUntitled(); };
+    // Save as runs once the dialog has closed.
+    dialog.SaveAs = [this] { QTimer::singleShot(0, this, &TMainForm::SaveAs); };
     if (RunLinkDialog) {
         dialog.Prepare();
         RunLinkDialog(dialog);

@@ -354,3 +354,40 @@ TEST_F(LinkDialogTest, TabsShowTheModesCaptions)
 
 } // namespace
 } // namespace quor
+
+namespace quor {
+namespace {
+
+// An untitled hypertext offers to be saved before another hypertext's page is chosen.
+TEST_F(LinkDialogTest, OtherHypertextTabOnAnUntitledHypertextOffersSaveAs)
+{
+    for (Answer answer : {Answer::No, Answer::Yes}) {
+        TFCollega d(m_window->Document());
+        bool untitled = true;
+        int savesAsked = 0;
+        d.IsUntitled = [&] { return untitled; };
+        d.SaveAs = [&] { ++savesAsked; };
+        d.Messages = &m_messages;
+        m_messages.SetDefaultAnswer(answer);
+        d.SetMode(0);
+        d.show();
+        Settle();
+        const std::size_t heard = m_messages.Messages().size();
+        d.SelectTab(CollegaTab::OtherHypertext);
+        ASSERT_EQ(m_messages.Messages().size(), heard + 1);
+        EXPECT_EQ(m_messages.Messages().back().text,
+                  "To estabilish correct references you should save the hypertext. Can I go?");
+        EXPECT_EQ(savesAsked, answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(d.isVisible(), answer == Answer::No);
+        if (answer == Answer::Yes)
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+        untitled = false;   // saved: no more questions
+        d.SelectTab(CollegaTab::Internet);
+        d.SelectTab(CollegaTab::OtherHypertext);
+        EXPECT_EQ(m_messages.Messages().size(), heard + 1);
+        d.reject();
+    }
+}
+
+} // namespace
+} // namespace quor
