@@ -48,8 +48,11 @@ void TUVAListView::Reload()
     ListFilter filter;
     if (OnFilter)
         filter = [this](TUVAoggetto& obj, bool& include) { OnFilter(this, &obj, include); };
+    // Rows are made first and added at once: one model change for the list.
+    QList<QTreeWidgetItem*> items;
     for (const ListedObject& row : ListObjects(*LinkedUVAset, Objects, filter)) {
-        auto* item = new QTreeWidgetItem(this);
+        auto* item = new QTreeWidgetItem;
+        items.append(item);
         item->setText(0, screen::FromDoc(row.caption));
         item->setText(1, QString::fromStdString(row.size));
         item->setText(2, screen::FromDoc(row.fileName));
@@ -61,6 +64,7 @@ void TUVAListView::Reload()
         else if (row.icon.type == ListIcon::Type::Fixed)
             item->setIcon(0, FixedIcon(row.icon.fixed));
     }
+    addTopLevelItems(items);
     // Sorted by caption once; later items keep the place they are added at.
     sortItems(0, Qt::AscendingOrder);
     m_filling = false;

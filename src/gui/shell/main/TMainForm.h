@@ -47,6 +47,7 @@ class ISettingsStore;
 class TFimport;
 class TFKeywords;
 class TFopzProg;
+class TFCollega;
 class TZuSpellChecker;
 class TFftp;
 class TFrete;
@@ -267,6 +268,16 @@ public:
     // When set, runs the options dialog instead of showing it modally (tests).
     std::function<void(TFopzProg&)> RunOptionsDialog;
 
+    // --- the link dialog ---
+    // Link (the selected text to a page, an address or a file), Add new page,
+    // Paste page from, All pages ("Show...").
+    void LinkSelection();
+    void AddNewPageFrom();
+    void PastePageFrom();
+    void ShowAllPages();
+    // When set, runs the link dialog instead of showing it modally (tests).
+    std::function<void(TFCollega&)> RunLinkDialog;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -302,6 +313,9 @@ private:
     QString AskOpenPath(const QString& filter);
     QString AskSavePath(const QString& proposed, int* filterIndex);
     std::string ExamplesFolder() const;
+    // The link dialog in `mode`, set up with the editor's page texts and pictures;
+    // true after OK.
+    bool RunCollega(TFCollega& dialog, int mode);
 
     // IDocumentSessionHost
     bool PagesModified() const override;

@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirShortcutsAndPendingOnesAreDisabled)
         ASSERT_TRUE(a) << name;
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(key))) << name;
     }
-    for (const char* pending : {"Simbolo1", "Immagine1", "Nuovapagina2", "Barrestrumenti1"}) {
+    for (const char* pending : {"Cornicelibera1", "Simbolo1", "Immagine1", "Tabella1", "Barrestrumenti1"}) {
         QAction* a = m_window->Action(QString::fromLatin1(pending));
         ASSERT_TRUE(a) << pending;
         EXPECT_FALSE(a->isEnabled()) << pending;
