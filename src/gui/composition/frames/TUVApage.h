@@ -67,6 +67,9 @@ public:
     TUVACustomFrameSet* FrameSet() const { return m_frameSet; }
     TUVAset* FrameSetDocument() const { return m_set; }
     PageWorkingCopy* WorkingCopy() const { return m_copy.get(); }
+    // Changes each time a page is opened here: link values and control
+    // numbers of copied text mean the same only within one opening.
+    std::uint64_t TextSerial() const { return m_textSerial; }
 
     void SetReadOnly(bool on);
     bool ReadOnly() const { return m_readOnly; }
@@ -130,6 +133,7 @@ private:
     bool m_modified = false;
     bool m_readOnly = false;
     int m_storedIndex = -1;   // where the last store put the page
+    std::uint64_t m_textSerial = 0;
 };
 
 } // namespace quor
