@@ -190,13 +190,18 @@ QMimeData* BoxTransfer::SelectionMimeData(bool forDrag) const
     return mime;
 }
 
+void BoxTransfer::PutSelection()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TZuClipboard::Instance().SetMimeData(SelectionMimeData(false));
+    QApplication::restoreOverrideCursor();
+}
+
 void BoxTransfer::Copy()
 {
     if (!m_box.Editor().HasSelection())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TZuClipboard::Instance().SetMimeData(SelectionMimeData(false));
-    QApplication::restoreOverrideCursor();
+    PutSelection();
     m_box.Editor().NotifySelectionChanged();
 }
 
@@ -204,7 +209,7 @@ void BoxTransfer::Cut()
 {
     if (!m_box.EditMode() || !m_box.Editor().HasSelection())
         return;
-    Copy();
+    PutSelection();
     m_box.Editor().DeleteSelection();
     m_box.AfterEdit();
     m_box.Editor().NotifySelectionChanged();

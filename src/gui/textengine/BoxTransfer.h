@@ -65,6 +65,8 @@ private:
     // `sameText`: copied from this very opening of the page.
     bool InsertStream(std::span<const std::uint8_t> bytes, std::string_view caption, bool sameText,
                       bool objectsMoved);
+    // Puts the selection on the clipboard (with the hourglass shown).
+    void PutSelection();
     void DropFiles(QDropEvent* event);
     void MoveDropCaret(const QPoint& p);
 
