@@ -316,15 +316,31 @@ TEST_F(Clipboard, ClickAreasPasteInsideTheImage)
     ASSERT_EQ(image->Areas().size(), 3u);
     // 5 pixels right and below, then moved back inside the 40 x 20 picture.
     EXPECT_EQ(image->Areas()[2]->Area(), (ClickArea{0, 25, 12, 10, 8}));
+
+    // The picture itself, with its areas, into another hypertext.
+    image->setFocus();
+    image->Copy();
+    ASSERT_TRUE(Held()->hasFormat(TZuClipboard::PictureFormat()));
+    EXPECT_TRUE(SamePixels(qvariant_cast<QImage>(Held()->imageData()), TwoColours(40, 20)));
+    Shown to;
+    to.Show();
+    ASSERT_TRUE(to.Box()->PasteFromClipboard());
+    to.set->CommitPages();
+    ASSERT_EQ(to.Live(immagineNew), 1);
+    EXPECT_EQ(ReadClickAreas(*to.Find(immagineNew)).size(), 3u);
+    EXPECT_EQ(to.Live(immagine), 1);
 }
 
 TEST_F(Clipboard, TheBackgroundPictureOfAPageIsCopied)
 {
+    Shown none;
+    none.Show();
+    EXPECT_FALSE(none.set->CopyBackgroundToClipboard());
     Shown s;
     AddPlacement(s, 6, 2);
     s.doc.GetPage(0)->SetI32(records::PageRecord::kBackgroundImage, 0);
     s.Show();
-    EXPECT_TRUE(ClipboardPicture::CopyBackground(*s.Page()));
+    EXPECT_TRUE(s.set->CopyBackgroundToClipboard());
     EXPECT_TRUE(SamePixels(qvariant_cast<QImage>(Held()->imageData()), TwoColours(6, 2)));
 }
 

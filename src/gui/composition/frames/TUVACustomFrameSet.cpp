@@ -4,6 +4,7 @@
 
 #include "gui/base/ScreenText.h"
 #include "core/composition/frames/FrameLayoutFile.h"
+#include "gui/composition/frames/ClipboardPicture.h"
 #include "gui/composition/frames/TUVAFrame.h"
 #include "gui/composition/frames/TUVApage.h"
 #include "core/model/ObjectKind.h"
@@ -618,6 +619,12 @@ void TUVACustomFrameSet::RaiseProperties(QWidget* control)
 void TUVACustomFrameSet::RaiseImageFromClip(QWidget* control)
 {
     emit OnImageFromClip(control);
+}
+
+bool TUVACustomFrameSet::CopyBackgroundToClipboard()
+{
+    TUVApage* page = CurrentPageView();
+    return page && ClipboardPicture::CopyBackground(*page);
 }
 
 QMenu* TUVACustomFrameSet::PopupMenu(FramePopup popup)

@@ -139,6 +139,9 @@ public:
     // Double click on an object (OnProperties); a bitmap pasted on a picture (OnImageFromClip).
     void RaiseProperties(QWidget* control);
     void RaiseImageFromClip(QWidget* control);
+    // "Copy background in clipboard": the background picture of the page in
+    // the active frame as a bitmap; false when it has none.
+    bool CopyBackgroundToClipboard();
     // The popup menu for `popup` (made on first use with the commands that
     // act on the control it is shown for); the host may add entries.
     QMenu* PopupMenu(FramePopup popup);

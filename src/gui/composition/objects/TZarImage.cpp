@@ -5,12 +5,15 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
+#include "core/model/clipboard/ObjectStream.h"
 #include "core/model/pictures/PictureStore.h"
 #include "core/model/records/PlacementRecord.h"
 #include "gui/base/ScreenText.h"
 #include "gui/textengine/TZuClipboard.h"
 #include "gui/composition/TDragBorderGroup.h"
 #include "gui/composition/frames/TUVACustomFrameSet.h"
+#include "gui/composition/frames/ClipboardPicture.h"
+#include "gui/composition/frames/PageStreamSide.h"
 #include "gui/composition/frames/TUVApage.h"
 #include "gui/composition/objects/TZarZona.h"
 #include "gui/model/PictureImage.h"
@@ -467,8 +470,23 @@ void TZarImage::Copy()
         TZuClipboard::Instance().SetMimeData(mime);
         return;
     }
-    if (SelectCharacter())
-        Box()->CopyToClipboard();
+    // The picture itself: its stream (with the links of its areas) and the bitmap.
+    if (!m_object || !Page() || !Page()->WorkingCopy())
+        return;
+    StoreObject();
+    PageStreamSide side(*Page(), nullptr);
+    TUVAset* doc = m_object->Owner();
+    const std::vector<std::uint8_t> stream =
+        ObjectStream::WritePicture(*m_object, &side, doc && doc->AutoAlt);
+    if (stream.empty())
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(TZuClipboard::PictureFormat(), TZuClipboard::FromBytes(stream));
+    mime->setData(TZuClipboard::OriginFormat(), TZuClipboard::Mark(Page()->TextSerial()));
+    const QImage bitmap = ClipboardPicture::ImageOf(*Page(), *m_object);
+    if (!bitmap.isNull())
+        mime->setImageData(bitmap);
+    TZuClipboard::Instance().SetMimeData(mime);
 }
 
 bool TZarImage::Paste(const QMimeData* mime)

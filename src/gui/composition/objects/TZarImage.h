@@ -58,7 +58,8 @@ public:
     // The area with the focus, if any.
     TZarZona* SelectedArea() const;
 
-    // Copy: the selected area in the zone format, else the image's character.
+    // Copy: the selected area in the zone format, else the picture (its
+    // stream, with the links of its areas, and the bitmap).
     void Copy();
     // Paste onto the image: an area (5 pixels right and below its old place,
     // kept inside the image, front-most, selected; its local link only on
