@@ -302,6 +302,8 @@ bool BoxTransfer::InsertStream(std::span<const std::uint8_t> bytes, std::string_
     PageStreamSide side(*page, &m_box);
     const PastedMarkup pasted = ObjectStream::Apply(*parsed, side, {.sameText = sameText});
     const bool done = editor.InsertMarkup(pasted.markup, caption, where);
+    if (pasted.stylesAdded && m_box.Host())
+        m_box.Host()->StylesAdded(&m_box);
     if (!done && objects) {
         // Controls made for text that did not go in are freed.
         for (int number : pasted.shownObjects)

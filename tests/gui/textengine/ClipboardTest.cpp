@@ -15,6 +15,7 @@
 #include "core/model/pictures/TUVApicture.h"
 #include "core/model/records/PageRecord.h"
 #include "core/model/records/TableRecord.h"
+#include "core/model/styles/ParagraphStyle.h"
 #include "gui/composition/frames/ClipboardPicture.h"
 #include "gui/composition/frames/TInsiemeCornici.h"
 #include "gui/composition/frames/TUVApage.h"
@@ -185,8 +186,18 @@ TEST_F(Clipboard, CopiedTextTakesItsPictureAreasAndTableIntoAnotherHypertext)
     Shown from;
     TUVAoggetto* placement = AddPlacement(from, 40, 20);
     TUVAoggetto* table = AddTable(from);
+    auto heading = TUVAoggetto::CreateCleared(&from.doc, stileParagrafo);
+    ParagraphStyle style = ParagraphStyle::Decode(std::span<const std::uint8_t>(heading->Record().data(), kStyleRecordSize));
+    style.state = 1;
+    style.name = "Heading";
+    style.fontName = "Arial";
+    style.fontSize = 20;
+    style.Encode(std::span<std::uint8_t>(heading->Record().data(), kStyleRecordSize));
+    heading->MarkInUse();
+    const int headingId = from.doc.Register(std::move(heading))->Index();
     from.doc.GetPage(0)->SetText("<Z S0 >\xe9t\xe9 " + RefTag(placement->GetRef()) + "<Z S0 >" + RefTag(table->GetRef()) +
-                                 "<Z S1 >a1<T><Z S1 >a2<T><Z S1 >b1<T><Z S1 >b2<T><Z S0 >end");
+                                 "<Z S1 >a1<T><Z S1 >a2<T><Z S1 >b1<T><Z S1 >b2<T><Z S" + std::to_string(headingId) +
+                                 " >end");
     from.Show();
     from.Box()->Editor().SelectAll();
     from.Box()->CopyToClipboard();
@@ -209,12 +220,16 @@ TEST_F(Clipboard, CopiedTextTakesItsPictureAreasAndTableIntoAnotherHypertext)
 
     Shown to;
     to.Show();
+    int stylesAdded = 0;
+    QObject::connect(to.set.get(), &TUVACustomFrameSet::OnAddStyle, [&] { ++stylesAdded; });
     TUVAbox* box = to.Box();
     box->Editor().SetCaret(0, 5);
     ASSERT_TRUE(box->PasteFromClipboard());
     Shown::Settle();
     EXPECT_EQ(to.Texts().front(), "start\xe9t\xe9  ");   // the picture stands as a space
     EXPECT_EQ(to.Texts().back(), "end");
+    EXPECT_EQ(stylesAdded, 1);
+    EXPECT_TRUE(to.doc.StyleExists("Heading"));
     to.set->CommitPages();
     Shown::Settle();
 

@@ -700,6 +700,11 @@ void TUVACustomFrameSet::ImageFromClip(TUVAbox* box)
     emit OnImageFromClip(box);
 }
 
+void TUVACustomFrameSet::StylesAdded(TUVAbox*)
+{
+    emit OnAddStyle();
+}
+
 void TUVACustomFrameSet::Clicked(TUVAbox* box)
 {
     if (box)

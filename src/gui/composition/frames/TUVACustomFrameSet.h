@@ -158,6 +158,7 @@ public:
     void DropFiles(TUVAbox* box, const QStringList& files) override;
     void OpenHypertextFiles(TUVAbox* box, const QStringList& files) override;
     void ImageFromClip(TUVAbox* box) override;
+    void StylesAdded(TUVAbox* box) override;
     void Clicked(TUVAbox* box) override;
     void RememberBox(TUVAbox* box) override;
     bool Enabled() const override { return isEnabled(); }
@@ -177,6 +178,8 @@ signals:
     void OnRulerPosChanged(QWidget* control);
     void OnProperties(QWidget* control);
     void OnImageFromClip(QWidget* control);
+    // Pasted text brought paragraph styles the hypertext did not have.
+    void OnAddStyle();
     // `link` belongs to the document or to the source page's working copy; it
     // is valid during the call only.
     void OnDoLink(QWidget* source, TUVAoggetto* link);
