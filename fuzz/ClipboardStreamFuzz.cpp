@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TUVAtesto* stored = static_cast<TUVAtesto*>(doc.Register(std::move(page)));
     stored->SetText("<Z S0 >before" + RefTag(placementRef));
 
+    const int pageIndex = stored->Index();   // storing replaces the page object
     PageWorkingCopy copy(doc);
-    if (!copy.Open(stored->Index()))
+    if (!copy.Open(pageIndex))
         std::abort();
     int shownPlacement = -1;
     copy.ShowObjects([&](TUVAoggetto&) { return shownPlacement = 3; });
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     back.SetMessages(&messages);
     if (back.LoadFromFile(file).status != LoadStatus::Ok)
         std::abort();
-    const TUVAtesto* again = back.GetPage(stored->Index());
+    TUVAtesto* again = back.GetPage(pageIndex);
     if (!again)
         std::abort();
     for (const RefTagSite& site : PageRefRewriter::FindTags(again->Text())) {

@@ -21,6 +21,8 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   # test servers and checkers (the FTP tests run a loopback server; TLS through python3-openssl)
   vsftpd tidy chromium python3-pyftpdlib python3-openssl poppler-utils
+  # (xclip: another program on the X clipboard, for the clipboard tests under Xvfb)
+  xclip
   # (the server-extension test server: DES through python3-cryptography, certificates by openssl req)
   python3-cryptography openssl
   # (poppler-utils: pdftotext reads back what is painted into a PDF)

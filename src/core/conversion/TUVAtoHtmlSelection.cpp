@@ -45,7 +45,13 @@ bool TUVAtoHtml::ConvertSelection(std::string_view markup, std::string& out)
     std::string html = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<HTML><HEAD>\r\n"
                        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\r\n"
                        "<TITLE>Quor</TITLE>\r\n<STYLE TYPE=\"text/css\">\r\n";
-    html += StyleSheetText();
+    // The sheet's own character set line belongs to a sheet file only.
+    std::string sheet = StyleSheetText();
+    if (sheet.starts_with("@charset")) {
+        const std::size_t end = sheet.find('\n');
+        sheet.erase(0, end == std::string::npos ? sheet.size() : end + 1);
+    }
+    html += sheet;
     html += "\r\n</STYLE>\r\n</HEAD>\r\n<BODY>\r\n";
     html += body;
     html += "\r\n</BODY></HTML>\r\n";

@@ -1,11 +1,27 @@
 // BoxTransfer.cpp: clipboard, drags and drops of a text box.
 #include "gui/textengine/BoxTransfer.h"
 
+#include "core/conversion/TUVAtoHtml.h"
+#include "core/conversion/rtf/TUVAtortf.h"
+#include "core/conversion/text/TUVAtoTxt.h"
+#include "core/model/ObjectKind.h"
 #include "core/model/ObjectRef.h"
+#include "core/model/PageRefRewriter.h"
+#include "core/model/PageWorkingCopy.h"
+#include "core/model/TUVAset.h"
+#include "core/model/clipboard/IStreamTarget.h"
+#include "core/model/clipboard/ObjectStream.h"
 #include "core/textengine/EmbeddedControl.h"
 #include "core/textengine/MarkupReader.h"
 #include "core/textengine/SelectionStream.h"
 #include "gui/base/ScreenText.h"
+#include "gui/composition/frames/ClipboardPicture.h"
+#include "gui/composition/frames/PageStreamSide.h"
+#include "gui/composition/frames/TUVACustomFrameSet.h"
+#include "core/model/pictures/PictureStore.h"
+#include "gui/composition/frames/TUVApage.h"
+#include "gui/composition/objects/IPageObjectControl.h"
+#include "gui/textengine/TZuClipboard.h"
 #include "gui/textengine/IBoxObjects.h"
 #include "gui/textengine/TUVAbox.h"
 #include "gui/textengine/TUVAcursor.h"
@@ -28,86 +44,32 @@ namespace quor {
 
 namespace {
 
-// Marks text dragged from a box; the value names the source box.
+// Marks text dragged from a box: this run's token and the box's serial.
 constexpr const char* kBoxDragMime = "application/x-quor-box-text";
-// Names the page whose control registry the object tags of the data count in.
-constexpr const char* kObjectsMime = "application/x-quor-box-objects";
-// An object number no control is registered under: the tag reads as a space.
-constexpr std::int32_t kNoControl = 0xFFFFFF;
-
-QString SelectionMime()
+// RTF as other programs name it on the clipboard.
+const QStringList& RtfFormats()
 {
-    return QString::fromLatin1(kSelectionStreamMime.data(), static_cast<qsizetype>(kSelectionStreamMime.size()));
+    static const QStringList formats = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+    return formats;
 }
 
 // The box a drag comes from: the drag's source, else the box the drag's
-// marker names, provided it is a box that still exists here.
+// marker names when the marker was made by this run.
 TUVAbox* DragSource(const QDropEvent* event)
 {
     if (auto* box = qobject_cast<TUVAbox*>(event->source()))
         return box;
-    const QMimeData* mime = event->mimeData();
-    if (!mime->hasFormat(kBoxDragMime))
-        return nullptr;
-    bool ok = false;
-    const auto named = static_cast<quintptr>(mime->data(kBoxDragMime).toULongLong(&ok));
-    if (!ok || named == 0)
+    const std::uint64_t serial = TZuClipboard::MarkedSerial(event->mimeData(), QString::fromLatin1(kBoxDragMime));
+    if (serial == 0)
         return nullptr;
     for (QWidget* w : QApplication::allWidgets())
-        if (reinterpret_cast<quintptr>(w) == named)
-            return qobject_cast<TUVAbox*>(w);
+        if (auto* box = qobject_cast<TUVAbox*>(w); box && box->Serial() == serial)
+            return box;
     return nullptr;
 }
 
-// Local link values (top byte 0x6F) that markup refers to, each mapped to
-// "no link": they index the link list of the text the markup came from.
-RefTranslation LocalLinksDropped(std::string_view markup)
-{
-    RefTranslation map;
-    for (std::size_t at = markup.find("<$"); at != std::string_view::npos; at = markup.find("<$", at + 2)) {
-        if (at + 10 >= markup.size())
-            break;
-        const std::string_view hex = markup.substr(at + 2, 8);
-        if (hex.substr(0, 2) != "6f" && hex.substr(0, 2) != "6F")
-            continue;
-        std::uint32_t value = 0;
-        bool ok = true;
-        for (char c : hex) {
-            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-            if (d < 0) {
-                ok = false;
-                break;
-            }
-            value = value * 16 + static_cast<std::uint32_t>(d);
-        }
-        if (!ok)
-            continue;
-        map.from.push_back(static_cast<std::int32_t>(value));
-        map.to.push_back(-1);
-    }
-    return map;
-}
-
-// The numbers of the object tags ("<$FF" + 6 hex digits + ">") in markup, each once.
-std::vector<std::int32_t> ObjectNumbers(std::string_view markup)
-{
-    std::vector<std::int32_t> numbers;
-    for (std::size_t at = markup.find("<$"); at != std::string_view::npos; at = markup.find("<$", at + 2)) {
-        if (at + 10 >= markup.size() || markup[at + 10] != '>')
-            continue;
-        const std::optional<ObjectRef> value = ParseRefHex(markup.substr(at + 2, 8));
-        if (!value || RefKind(*value) != kLocalObjectKind)
-            continue;
-        const std::int32_t number = RefIndex(*value);
-        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
-            numbers.push_back(number);
-    }
-    return numbers;
-}
-
-// True when an embedded object stands in the box's selection. Dropped markup
-// brings no objects (no control registry here), so such a selection is
-// copied, never moved: moving it would free the objects.
+// True when an embedded object stands in the box's selection: such a
+// selection moves only within its page, whose registry numbers the objects.
 bool SelectionHoldsObject(const TUVAbox& box)
 {
     const TUVAboxEditor& editor = box.Editor();
@@ -126,31 +88,120 @@ bool SelectionHoldsObject(const TUVAbox& box)
     return false;
 }
 
+// A box outside any page takes pasted text without links or objects.
+class TextOnly : public IStreamTarget {
+public:
+    explicit TextOnly(TUVAset& scratch) : m_scratch(scratch) {}
+    TUVAset& Document() override { return m_scratch; }
+    ObjectRef AddLocalLink(std::unique_ptr<TUVAoggetto>) override { return kNoRef; }
+    int ShowObject(std::unique_ptr<TUVAoggetto>) override { return -1; }
+
+private:
+    TUVAset& m_scratch;
+};
+
+std::string WithoutNul(std::string s)
+{
+    if (const std::size_t nul = s.find('\0'); nul != std::string::npos)
+        s.resize(nul);
+    return s;
+}
+
 } // namespace
 
 BoxTransfer::BoxTransfer(TUVAbox& box) : m_box(box) {}
 
 // ---- clipboard ----
 
-QMimeData* BoxTransfer::SelectionMimeData() const
+QMimeData* BoxTransfer::SelectionMimeData(bool forDrag) const
 {
     auto* mime = new QMimeData;
+    const TUVAboxEditor& editor = m_box.Editor();
     int paragraphs = 0;
-    const std::string markup = m_box.Editor().SelectedMarkup(&paragraphs);
-    const std::vector<std::uint8_t> stream = SelectionStream::Write(markup, paragraphs);
-    mime->setData(SelectionMime(),
-                  QByteArray(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size())));
-    mime->setText(screen::FromDoc(m_box.Editor().SelectedText()));
-    if (m_box.Objects())
-        mime->setData(kObjectsMime, QByteArray::number(reinterpret_cast<quintptr>(m_box.Objects())));
+    const std::string markup = editor.SelectedMarkup(&paragraphs);
+    TUVApage* page = PageStreamSide::PageOf(&m_box);
+    TUVAset* doc = page && page->WorkingCopy() ? page->FrameSetDocument() : nullptr;
+    const ITextBoxHost* host = m_box.Host();
+    const bool wrapper = host && host->IsWrapper();
+    auto lookup = [page](int number) -> TUVAoggetto* {
+        return page && page->WorkingCopy() ? page->WorkingCopy()->ShownObject(number) : nullptr;
+    };
+
+    if (!wrapper) {
+        std::vector<std::uint8_t> stream;
+        if (doc) {
+            PageStreamSide side(*page, nullptr);
+            stream = ObjectStream::WriteSelection(markup, paragraphs, side);
+            mime->setData(TZuClipboard::OriginFormat(), TZuClipboard::Mark(page->TextSerial()));
+        } else {
+            stream = SelectionStream::Write(markup, paragraphs);
+        }
+        mime->setData(TZuClipboard::ObjectsFormat(), TZuClipboard::FromBytes(stream));
+    }
+
+    // Plain text for other programs: UTF-8 with "\n" line ends, table cells
+    // separated by tabs.
+    std::string text;
+    if (doc) {
+        TUVAtoTxt txt;
+        txt.LinkedUVAset = doc;
+        txt.RegistryLookup = lookup;
+        txt.ConvertSelection(markup, text);
+        text = WithoutNul(std::move(text));
+    } else {
+        text = editor.SelectedText();
+    }
+    QString plain = screen::FromDoc(text);
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mime->setText(plain);
+    if (forDrag || !doc)
+        return mime;
+
+    TUVAtoHtml html;
+    html.LinkedUVAset = doc;
+    html.RegistryLookup = lookup;
+    std::string htmlText;
+    if (html.ConvertSelection(markup, htmlText))
+        mime->setHtml(QString::fromUtf8(htmlText.data(), static_cast<qsizetype>(htmlText.size())));
+    if (!wrapper) {
+        TUVAtortf rtf;
+        rtf.LinkedUVAset = doc;
+        rtf.RegistryLookup = lookup;
+        std::string rtfText;
+        if (rtf.ConvertSelection(markup, rtfText)) {
+            const QByteArray bytes = QByteArray::fromStdString(WithoutNul(std::move(rtfText)));
+            for (const QString& f : RtfFormats())
+                mime->setData(f, bytes);
+        }
+    }
+    // The picture of the first image copied.
+    for (const RefTagSite& site : PageRefRewriter::FindTags(markup)) {
+        if (RefKind(site.ref) != kLocalObjectKind)
+            continue;
+        TUVAoggetto* obj = lookup(RefIndex(site.ref));
+        if (!obj || obj->Kind() != immagineNew)
+            continue;
+        const QImage image = ClipboardPicture::ImageOf(*page, *obj);
+        if (!image.isNull())
+            mime->setImageData(image);
+        break;
+    }
     return mime;
+}
+
+void BoxTransfer::PutSelection()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TZuClipboard::Instance().SetMimeData(SelectionMimeData(false));
+    QApplication::restoreOverrideCursor();
 }
 
 void BoxTransfer::Copy()
 {
     if (!m_box.Editor().HasSelection())
         return;
-    QApplication::clipboard()->setMimeData(SelectionMimeData());
+    PutSelection();
     m_box.Editor().NotifySelectionChanged();
 }
 
@@ -158,7 +209,7 @@ void BoxTransfer::Cut()
 {
     if (!m_box.EditMode() || !m_box.Editor().HasSelection())
         return;
-    QApplication::clipboard()->setMimeData(SelectionMimeData());
+    PutSelection();
     m_box.Editor().DeleteSelection();
     m_box.AfterEdit();
     m_box.Editor().NotifySelectionChanged();
@@ -168,63 +219,122 @@ bool BoxTransfer::Paste()
 {
     if (!m_box.EditMode() || m_box.Updating())
         return false;
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    const QMimeData* mime = TZuClipboard::Instance().MimeData();
     if (!mime)
         return false;
-    // What another box put there may come from another text.
-    const bool done = InsertData(mime, kClipboardInsertion, false);
+    const bool done = InsertData(mime, kClipboardInsertion);
     m_box.AfterEdit();
     return done;
 }
 
-bool BoxTransfer::InsertData(const QMimeData* mime, std::string_view caption, bool localLinksKept, bool objectsMoved)
+bool BoxTransfer::InsertData(const QMimeData* mime, std::string_view caption, bool objectsMoved, bool fromThisBox)
+{
+    const ITextBoxHost* host = m_box.Host();
+    const bool wrapper = host && host->IsWrapper();
+    TUVApage* page = PageStreamSide::PageOf(&m_box);
+    TUVAset* doc = page && page->WorkingCopy() ? page->FrameSetDocument() : nullptr;
+    // Link values and object numbers are the text's own only within the one
+    // opening of the page the data was copied from (a box outside any page:
+    // within the box itself).
+    const bool sameText = doc ? TZuClipboard::MarkedSerial(mime, TZuClipboard::OriginFormat()) == page->TextSerial()
+                              : fromThisBox;
+    if (!wrapper) {
+        for (const QString& format : {TZuClipboard::ObjectsFormat(), TZuClipboard::PictureFormat()}) {
+            const QByteArray block = TZuClipboard::Block(mime, format);
+            if (!block.isEmpty())
+                return InsertStream(TZuClipboard::Bytes(block), caption, sameText, objectsMoved && sameText);
+        }
+        for (const QString& format : RtfFormats()) {
+            const QByteArray block = TZuClipboard::Block(mime, format);
+            if (block.isEmpty())
+                continue;
+            TUVAset scratch;
+            TUVAtortf rtf;
+            rtf.LinkedUVAset = doc ? doc : &scratch;
+            std::string stream;
+            if (rtf.ConvertToMarkup(std::string_view(block.constData(), static_cast<std::size_t>(block.size())), stream,
+                                    false, 0))
+                return InsertStream({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()}, caption,
+                                    false, false);
+        }
+    }
+    if (!mime->hasText()) {
+        if (mime->hasImage() && !wrapper && m_box.Host()) {
+            m_box.Host()->ImageFromClip(&m_box);
+            return true;
+        }
+        return false;
+    }
+    // Each line of the text becomes a paragraph; no CR is ever typed.
+    TUVAtoTxt txt;
+    TUVAset scratch;
+    txt.LinkedUVAset = doc ? doc : &scratch;
+    std::string stream;
+    if (!txt.ConvertToMarkup(screen::ToDoc(mime->text()), stream, wrapper, 0))
+        return false;
+    return InsertStream({reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()}, caption, false, false);
+}
+
+bool BoxTransfer::InsertStream(std::span<const std::uint8_t> bytes, std::string_view caption, bool sameText,
+                               bool objectsMoved)
 {
     TUVAboxEditor& editor = m_box.Editor();
     IBoxObjects* objects = m_box.Objects();
-    if (mime->hasFormat(SelectionMime())) {
-        const QByteArray bytes = mime->data(SelectionMime());
-        const auto stream = SelectionStream::Read(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())));
-        if (stream) {
-            const RefTranslation dropped = LocalLinksDropped(stream->markup);
-            MarkupInsertion where;
-            if (!localLinksKept)
-                where.linkMap = &dropped;
-            // Object tags count in the registry of the page the data came
-            // from: only this page's objects can come along.
-            RefTranslation copies;
-            if (objects) {
-                where.controls = objects->Controls();
-                bool ok = false;
-                const auto from = static_cast<quintptr>(mime->data(kObjectsMime).toULongLong(&ok));
-                const bool samePage = ok && from == reinterpret_cast<quintptr>(objects);
-                if (!(samePage && objectsMoved)) {
-                    for (std::int32_t number : ObjectNumbers(stream->markup)) {
-                        const int copy = samePage ? objects->DuplicateObject(static_cast<std::uint32_t>(number)) : -1;
-                        copies.from.push_back(number);
-                        copies.to.push_back(copy >= 0 ? copy : kNoControl);
-                    }
-                    where.objectMap = &copies;
-                }
-            }
-            return editor.InsertMarkup(stream->markup, caption, where);
-        }
+    TUVApage* page = PageStreamSide::PageOf(&m_box);
+    TUVAset* doc = page && page->WorkingCopy() ? page->FrameSetDocument() : nullptr;
+    if (!doc) {
+        TUVAset scratch;
+        auto parsed = ObjectStream::Parse(bytes, scratch);
+        if (!parsed)
+            return false;
+        TextOnly target(scratch);
+        const PastedMarkup pasted = ObjectStream::Apply(*parsed, target, {.sameText = sameText});
+        return editor.InsertMarkup(pasted.markup, caption);
     }
-    if (!mime->hasText())
+    auto parsed = ObjectStream::Parse(bytes, *doc);
+    if (!parsed)
         return false;
-    // Plain text from other programs goes in as typed text; a line break
-    // splits the paragraph.
-    const std::string text = screen::ToDoc(mime->text());
-    bool typed = false;
-    for (char c : text) {
-        if (c == '\n')
-            typed = editor.SplitParagraph() || typed;
-        else
-            typed = editor.TypeChar(c) || typed;
+    MarkupInsertion where;
+    where.controls = objects ? objects->Controls() : nullptr;
+    // Text moved within its page: its characters take their controls back.
+    if (objectsMoved)
+        return editor.InsertMarkup(parsed->markup, caption, where);
+    PageStreamSide side(*page, &m_box);
+    const PastedMarkup pasted = ObjectStream::Apply(*parsed, side, {.sameText = sameText});
+    const bool done = editor.InsertMarkup(pasted.markup, caption, where);
+    if (pasted.stylesAdded && m_box.Host())
+        m_box.Host()->StylesAdded(&m_box);
+    if (!done && objects) {
+        // Controls made for text that did not go in are freed.
+        for (int number : pasted.shownObjects)
+            if (auto* control = dynamic_cast<IEmbeddedControl*>(page->Control(number)))
+                objects->ObjectFreed(EmbeddedObject{control, static_cast<std::uint32_t>(number), control->ObjectKind()});
     }
-    editor.EndRuns();
-    return typed;
+    return done;
+}
+
+bool BoxTransfer::InsertBitmap(const QImage& bitmap)
+{
+    TUVApage* page = PageStreamSide::PageOf(&m_box);
+    TUVACustomFrameSet* frameSet = page ? page->FrameSet() : nullptr;
+    PictureStore* store = frameSet ? frameSet->Pictures() : nullptr;
+    if (!m_box.EditMode() || m_box.Updating() || !store || !page->WorkingCopy())
+        return false;
+    TUVAoggetto* image = ClipboardPicture::StoreBitmap(*store, bitmap);
+    if (!image)
+        return false;
+    const int number = page->ShowObject(store->AddImmagineNew(image), m_box);
+    auto* control = dynamic_cast<IEmbeddedControl*>(page->Control(number));
+    if (!control)
+        return false;
+    const bool done = m_box.Editor()
+                          .InsertObject(EmbeddedObject{control, static_cast<std::uint32_t>(number), control->ObjectKind()},
+                                        control->Width(), control->Height())
+                          .has_value();
+    if (!done && m_box.Objects())
+        m_box.Objects()->ObjectFreed(EmbeddedObject{control, static_cast<std::uint32_t>(number), control->ObjectKind()});
+    m_box.AfterEdit();
+    return done;
 }
 
 // ---- dragging out ----
@@ -236,8 +346,8 @@ void BoxTransfer::StartDrag()
         return;
     }
     const bool copy = QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-    QMimeData* mime = SelectionMimeData();
-    mime->setData(kBoxDragMime, QByteArray::number(reinterpret_cast<quintptr>(&m_box)));
+    QMimeData* mime = SelectionMimeData(true);
+    mime->setData(kBoxDragMime, TZuClipboard::Mark(m_box.Serial()));
     auto* drag = new QDrag(&m_box);
     drag->setMimeData(mime);
     // The target does the insertion and, for a move, the deletion here.
@@ -272,7 +382,7 @@ void BoxTransfer::MoveDropCaret(const QPoint& p)
 void BoxTransfer::DragEnter(QDragEnterEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    const bool text = mime->hasFormat(kBoxDragMime) || mime->hasFormat(SelectionMime()) || mime->hasText();
+    const bool text = mime->hasFormat(kBoxDragMime) || mime->hasFormat(TZuClipboard::ObjectsFormat()) || mime->hasText();
     if (mime->hasUrls() || (text && m_box.EditMode() && !m_box.Model().InTable())) {
         event->acceptProposedAction();
         return;
@@ -383,8 +493,7 @@ void BoxTransfer::Drop(QDropEvent* event)
         }
     }
     m_box.Editor().SetCaret(para, index);
-    // Local links mean the same only within the one text they came from.
-    InsertData(mime, kDropInsertion, source == &m_box, move);
+    InsertData(mime, kDropInsertion, move, source == &m_box);
     m_box.AfterEdit();
     event->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
     event->accept();

@@ -8,12 +8,15 @@
 
 #include <QPoint>
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QImage;
 class QMimeData;
 
 namespace quor {
@@ -24,14 +27,23 @@ class BoxTransfer {
 public:
     explicit BoxTransfer(TUVAbox& box);
 
-    // The selection as its private stream (formatted) and as plain text; the caller owns it.
-    QMimeData* SelectionMimeData() const;
+    // The selection as the private stream (with its links, styles, pictures
+    // and objects; not in a wrapper), plain text (UTF-8, "\n" line ends) and,
+    // unless for a drag, HTML, RTF (not in a wrapper) and the picture of the
+    // first image in it. The caller owns it.
+    QMimeData* SelectionMimeData(bool forDrag = false) const;
     // Copy needs a selection; cut needs one and edit mode.
     void Copy();
     void Cut();
-    // Prefers the private stream ("Clipboard insertion"); plain text from
-    // other programs goes in as typed text. Only in edit mode, outside a box update.
+    // Pastes ("Clipboard insertion") the first of: the private stream or the
+    // picture stream, RTF, a bitmap with no text (the host's ImageFromClip),
+    // plain text (one paragraph per line). A wrapper takes plain text only.
+    // Only in edit mode, outside a box update.
     bool Paste();
+
+    // A bitmap stored as a picture and inserted at the caret in a new
+    // placement ("Object insertion"). Only in edit mode, in a page.
+    bool InsertBitmap(const QImage& bitmap);
 
     // Drags the selection out; the target inserts it and, for a move, deletes it here.
     void StartDrag();
@@ -41,13 +53,20 @@ public:
     void Drop(QDropEvent* event);
 
 private:
-    // Inserts dropped or pasted data at the caret: the private stream keeps
-    // the formatting; plain text is typed. `localLinksKept` is false when the
-    // data comes from another text, whose local links mean nothing here.
-    // Objects: `objectsMoved` when the data's objects were just cut from this
-    // page (a move), which then takes their controls back; otherwise objects
-    // of this page are copied and objects of another page are left out.
-    bool InsertData(const QMimeData* mime, std::string_view caption, bool localLinksKept, bool objectsMoved = false);
+    // Inserts dropped or pasted data at the caret, choosing the format as
+    // Paste does. `objectsMoved`: the data was just cut from this very page
+    // (a move), whose controls its characters take back. `fromThisBox`: a
+    // drag out of this box (what makes link values its own in a box
+    // outside any page).
+    bool InsertData(const QMimeData* mime, std::string_view caption, bool objectsMoved = false,
+                    bool fromThisBox = false);
+    // Parses the whole stream first (a stream refused changes nothing), then
+    // brings its links, styles, pictures and objects into this page.
+    // `sameText`: copied from this very opening of the page.
+    bool InsertStream(std::span<const std::uint8_t> bytes, std::string_view caption, bool sameText,
+                      bool objectsMoved);
+    // Puts the selection on the clipboard (with the hourglass shown).
+    void PutSelection();
     void DropFiles(QDropEvent* event);
     void MoveDropCaret(const QPoint& p);
 

@@ -35,6 +35,8 @@ public:
     virtual void OpenHypertextFiles(TUVAbox* box, const QStringList& files) {}
     // A bitmap was pasted (OnImageFromClip).
     virtual void ImageFromClip(TUVAbox* box) {}
+    // A paste registered new paragraph styles in the hypertext (OnAddStyle).
+    virtual void StylesAdded(TUVAbox* box) {}
     // A press in read-only mode.
     virtual void Clicked(TUVAbox* box) {}
     // Read-only mode: this box now holds the selection; the host clears the

@@ -46,6 +46,8 @@ TUVAbox::TUVAbox(QWidget* parent, const QtFontMetrics* metrics)
       m_transfer(std::make_unique<BoxTransfer>(*this)), m_caret(new TUVAcursor(this)),
       m_dropCaret(new TUVAcursor(this))
 {
+    static std::uint64_t boxes = 0;
+    m_serial = ++boxes;
     MakeEditor();
     m_model.SetView(this);
     m_caret->OnTick = [this] { CaretTicked(); };
@@ -669,9 +671,9 @@ bool TUVAbox::eventFilter(QObject* watched, QEvent* event)
 
 // ---- clipboard, drag and drop ----
 
-QMimeData* TUVAbox::SelectionMimeData() const
+QMimeData* TUVAbox::SelectionMimeData(bool forDrag) const
 {
-    return m_transfer->SelectionMimeData();
+    return m_transfer->SelectionMimeData(forDrag);
 }
 
 void TUVAbox::CopyToClipboard()
@@ -687,6 +689,11 @@ void TUVAbox::CutToClipboard()
 bool TUVAbox::PasteFromClipboard()
 {
     return m_transfer->Paste();
+}
+
+bool TUVAbox::InsertBitmap(const QImage& bitmap)
+{
+    return m_transfer->InsertBitmap(bitmap);
 }
 
 void TUVAbox::dragEnterEvent(QDragEnterEvent* event)

@@ -58,6 +58,8 @@ public:
     // read as plain spaces). Set before loading text.
     void SetObjects(IBoxObjects* objects);
     IBoxObjects* Objects() const { return m_objects; }
+    // A number no other box of this run has (marks the drags it starts).
+    std::uint64_t Serial() const { return m_serial; }
 
     // Loads the box's texts from markup and lays it out; the caret goes to the
     // start of the own text (an empty own text gets one empty paragraph).
@@ -97,8 +99,10 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     bool PasteFromClipboard();
+    // A bitmap (from the clipboard) inserted at the caret as a new picture.
+    bool InsertBitmap(const QImage& bitmap);
     // The selection as the platform carries it in drags and on the clipboard.
-    QMimeData* SelectionMimeData() const;
+    QMimeData* SelectionMimeData(bool forDrag = false) const;
 
     // Link value of the character at a position (the last character at the
     // paragraph end; -1 for none; a table is never a link).
@@ -182,6 +186,7 @@ private:
     std::unique_ptr<TUVAboxEditor> m_editor;
     std::unique_ptr<BoxMouse> m_mouse;
     std::unique_ptr<BoxTransfer> m_transfer;
+    std::uint64_t m_serial = 0;
     ITextBoxHost* m_host = nullptr;
     IBoxObjects* m_objects = nullptr;
     IUndoRecorder* m_undo = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/textengine/MarkupText.h"
 #include "gui/textengine/TUVAcursor.h"
+#include "gui/textengine/TZuClipboard.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -38,8 +39,8 @@ protected:
     // What a drag started in `source` carries.
     static std::unique_ptr<QMimeData> Dragged(TUVAbox* source)
     {
-        std::unique_ptr<QMimeData> mime(source->SelectionMimeData());
-        mime->setData("application/x-quor-box-text", QByteArray::number(reinterpret_cast<quintptr>(source)));
+        std::unique_ptr<QMimeData> mime(source->SelectionMimeData(true));
+        mime->setData("application/x-quor-box-text", TZuClipboard::Mark(source->Serial()));
         return mime;
     }
     // Style bits of every character of a paragraph, as a string of digits.
@@ -216,7 +217,8 @@ TEST_F(BoxDrop, ASelectionHoldingAnObjectIsCopiedNotMoved)
     auto mime = Dragged(box);
     Drop(CharPoint(1, 3), mime.get(), Qt::MoveAction);
     // The object would be lost in a move: the source keeps it and its text.
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"ab cd", "endb c"}));
+    // A box outside any page has no objects to copy: the copy has the text only.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"ab cd", "endbc"}));
     EXPECT_NE(box->Model().At(0).ObjectAt(2), nullptr);
 }
 

@@ -27,6 +27,8 @@ constexpr std::size_t kMinTransfer = 4 + 1 + kRecordImageSize + 4 + 4 + 4 + 4;
 constexpr std::size_t kTableBackground = 207;
 constexpr std::uint32_t kPictureBackground = 0x03000000u;
 constexpr int kMaxNumber = 0xFFFFFF;
+// "<$" + 8 hexadecimal digits + ">".
+constexpr std::size_t kTagLength = 11;
 // Size of an image (kind 5 record).
 constexpr std::size_t kImageWidth = 85;
 constexpr std::size_t kImageHeight = 87;
@@ -489,20 +491,30 @@ PastedMarkup ObjectStream::Apply(ParsedObjectStream& parsed, IStreamTarget& targ
         result.shownObjects.push_back(number);
     }
 
-    // The markup: tags through the maps; kinds a page text does not hold become none.
-    std::string markup = std::move(parsed.markup);
-    PageRefRewriter::RewriteAll(markup, [&](const RefTagSite& site) -> ObjectRef {
+    // The markup: tags through the maps. A tag that leads nowhere here is
+    // dropped: its words stay, without a link or an object.
+    const std::string source = std::move(parsed.markup);
+    std::string markup;
+    markup.reserve(source.size());
+    std::size_t copied = 0;
+    for (const RefTagSite& site : PageRefRewriter::FindTags(source)) {
+        ObjectRef to = kNoRef;
         switch (RefKind(site.ref)) {
-        case kLocalLinkKind: return mapLink(site.ref);
-        case kLocalObjectKind: {
-            const auto it = objectMap.find(RefIndex(site.ref));
-            return it == objectMap.end() ? kNoRef : LocalObjectRef(it->second);
-        }
+        case kLocalLinkKind: to = mapLink(site.ref); break;
+        case kLocalObjectKind:
+            if (const auto it = objectMap.find(RefIndex(site.ref)); it != objectMap.end())
+                to = LocalObjectRef(it->second);
+            break;
         case testoHtml:
-        case genLink: return site.ref;
-        default: return kNoRef;
+        case genLink: to = site.ref; break;
+        default: break;
         }
-    });
+        markup.append(source, copied, site.offset - copied);
+        if (to != kNoRef)
+            markup += RefTag(to);
+        copied = site.offset + kTagLength;
+    }
+    markup.append(source, std::min(copied, source.size()), std::string::npos);
     // Within the text it came from, every style id is already this document's.
     if (!options.sameText)
         RewriteStyleIds(markup, styleMap);

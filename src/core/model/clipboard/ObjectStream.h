@@ -16,8 +16,8 @@
 // objects, checking every count, length, kind and number, before Apply
 // changes anything; a stream Parse refuses changes nothing. Apply maps every
 // old reference to its new one; a link value or object tag the stream's own
-// maps do not cover becomes none, so pasted text never points at whatever the
-// destination happens to hold under that number.
+// maps do not cover is dropped (its words stay), so pasted text never points
+// at whatever the destination happens to hold under that number.
 #pragma once
 
 #include "core/model/ObjectRef.h"

@@ -4,6 +4,7 @@
 
 #include "gui/base/ScreenText.h"
 #include "core/composition/frames/FrameLayoutFile.h"
+#include "gui/composition/frames/ClipboardPicture.h"
 #include "gui/composition/frames/TUVAFrame.h"
 #include "gui/composition/frames/TUVApage.h"
 #include "core/model/ObjectKind.h"
@@ -620,6 +621,12 @@ void TUVACustomFrameSet::RaiseImageFromClip(QWidget* control)
     emit OnImageFromClip(control);
 }
 
+bool TUVACustomFrameSet::CopyBackgroundToClipboard()
+{
+    TUVApage* page = CurrentPageView();
+    return page && ClipboardPicture::CopyBackground(*page);
+}
+
 QMenu* TUVACustomFrameSet::PopupMenu(FramePopup popup)
 {
     auto it = m_popups.find(popup);
@@ -691,6 +698,11 @@ void TUVACustomFrameSet::OpenHypertextFiles(TUVAbox* box, const QStringList& fil
 void TUVACustomFrameSet::ImageFromClip(TUVAbox* box)
 {
     emit OnImageFromClip(box);
+}
+
+void TUVACustomFrameSet::StylesAdded(TUVAbox*)
+{
+    emit OnAddStyle();
 }
 
 void TUVACustomFrameSet::Clicked(TUVAbox* box)

@@ -177,6 +177,9 @@ public:
     // Double click on an object (OnProperties); a bitmap pasted on a picture (OnImageFromClip).
     void RaiseProperties(QWidget* control);
     void RaiseImageFromClip(QWidget* control);
+    // "Copy background in clipboard": the background picture of the page in
+    // the active frame as a bitmap; false when it has none.
+    bool CopyBackgroundToClipboard();
     // The popup menu for `popup` (made on first use with the commands that
     // act on the control it is shown for); the host may add entries.
     QMenu* PopupMenu(FramePopup popup);
@@ -214,6 +217,7 @@ public:
     void DropFiles(TUVAbox* box, const QStringList& files) override;
     void OpenHypertextFiles(TUVAbox* box, const QStringList& files) override;
     void ImageFromClip(TUVAbox* box) override;
+    void StylesAdded(TUVAbox* box) override;
     void Clicked(TUVAbox* box) override;
     void RememberBox(TUVAbox* box) override;
     void Popup(TUVAbox* box, BoxPopup popup, const QPoint& globalPos) override;
@@ -234,6 +238,8 @@ signals:
     void OnRulerPosChanged(QWidget* control);
     void OnProperties(QWidget* control);
     void OnImageFromClip(QWidget* control);
+    // Pasted text brought paragraph styles the hypertext did not have.
+    void OnAddStyle();
     // `link` belongs to the document or to the source page's working copy; it
     // is valid during the call only.
     void OnDoLink(QWidget* source, TUVAoggetto* link);

@@ -105,6 +105,8 @@ void TUVApage::OpenPage(int index)
         m_copy->OpenNew();
     m_storedIndex = m_copy->IsNewPage() ? -1 : m_copy->SourceIndex();
     m_modified = false;
+    static std::uint64_t openings = 0;
+    m_textSerial = ++openings;
 
     auto* box = new TUVAbox();
     box->setObjectName(QStringLiteral("UVAbox"));

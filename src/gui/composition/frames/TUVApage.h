@@ -77,6 +77,9 @@ public:
     TUVACustomFrameSet* FrameSet() const { return m_frameSet; }
     TUVAset* FrameSetDocument() const { return m_set; }
     PageWorkingCopy* WorkingCopy() const { return m_copy.get(); }
+    // Changes each time a page is opened here: link values and control
+    // numbers of copied text mean the same only within one opening.
+    std::uint64_t TextSerial() const { return m_textSerial; }
 
     void SetReadOnly(bool on);
     bool ReadOnly() const { return m_readOnly; }
@@ -211,6 +214,7 @@ private:
     int m_checkIndex = -1;
     const TUVAparag* m_checkParagraph = nullptr;
     QPointer<TUVAbox> m_highlighted;
+    std::uint64_t m_textSerial = 0;
 };
 
 } // namespace quor

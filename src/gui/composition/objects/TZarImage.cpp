@@ -5,11 +5,15 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
+#include "core/model/clipboard/ObjectStream.h"
 #include "core/model/pictures/PictureStore.h"
 #include "core/model/records/PlacementRecord.h"
 #include "gui/base/ScreenText.h"
+#include "gui/textengine/TZuClipboard.h"
 #include "gui/composition/TDragBorderGroup.h"
 #include "gui/composition/frames/TUVACustomFrameSet.h"
+#include "gui/composition/frames/ClipboardPicture.h"
+#include "gui/composition/frames/PageStreamSide.h"
 #include "gui/composition/frames/TUVApage.h"
 #include "gui/composition/objects/TZarZona.h"
 #include "gui/model/PictureImage.h"
@@ -459,43 +463,49 @@ TZarZona* TZarImage::SelectedArea() const
 void TZarImage::Copy()
 {
     if (TZarZona* area = SelectedArea()) {
-        QByteArray bytes;
-        const std::int32_t tag = 2;
-        bytes.append(reinterpret_cast<const char*>(&tag), 4);
-        const auto record = EncodeClickArea(area->Area());
-        bytes.append(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(record.size()));
         auto* mime = new QMimeData;
-        mime->setData(QString::fromLatin1(kZoneMime), bytes);
-        QApplication::clipboard()->setMimeData(mime);
+        mime->setData(TZuClipboard::ZoneFormat(), TZuClipboard::FromBytes(EncodeZoneStream(area->Area())));
+        if (Page())
+            mime->setData(TZuClipboard::OriginFormat(), TZuClipboard::Mark(Page()->TextSerial()));
+        TZuClipboard::Instance().SetMimeData(mime);
         return;
     }
-    if (SelectCharacter())
-        Box()->CopyToClipboard();
+    // The picture itself: its stream (with the links of its areas) and the bitmap.
+    if (!m_object || !Page() || !Page()->WorkingCopy())
+        return;
+    StoreObject();
+    PageStreamSide side(*Page(), nullptr);
+    TUVAset* doc = m_object->Owner();
+    const std::vector<std::uint8_t> stream =
+        ObjectStream::WritePicture(*m_object, &side, doc && doc->AutoAlt);
+    if (stream.empty())
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(TZuClipboard::PictureFormat(), TZuClipboard::FromBytes(stream));
+    mime->setData(TZuClipboard::OriginFormat(), TZuClipboard::Mark(Page()->TextSerial()));
+    const QImage bitmap = ClipboardPicture::ImageOf(*Page(), *m_object);
+    if (!bitmap.isNull())
+        mime->setImageData(bitmap);
+    TZuClipboard::Instance().SetMimeData(mime);
 }
 
 bool TZarImage::Paste(const QMimeData* mime)
 {
     if (!mime || !m_object || !EditMode())
         return false;
-    const QString zone = QString::fromLatin1(kZoneMime);
-    if (mime->hasFormat(zone)) {
-        const QByteArray bytes = mime->data(zone);
-        if (bytes.size() < 4 + static_cast<qsizetype>(kClickAreaSize))
-            return false;
-        std::array<std::uint8_t, kClickAreaSize> record{};
-        std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + 4, kClickAreaSize, record.begin());
-        auto area = DecodeClickArea(record);
+    const QByteArray zone = TZuClipboard::Block(mime, TZuClipboard::ZoneFormat());
+    if (!zone.isEmpty()) {
+        const auto area = DecodeZoneStream(TZuClipboard::Bytes(zone));
         if (!area)
             return false;
-        area->left += 5;
-        area->top += 5;
-        return AddArea(*area, "Clipboard insertion") != nullptr;
+        // A local link names a link of the page it was copied from.
+        const bool samePage =
+            Page() && TZuClipboard::MarkedSerial(mime, TZuClipboard::OriginFormat()) == Page()->TextSerial();
+        return AddArea(PlacePastedZone(*area, samePage, width(), height()), "Clipboard insertion") != nullptr;
     }
     if (mime->hasImage()) {
         if (TUVACustomFrameSet* fs = FrameSet())
             fs->RaiseImageFromClip(this);
-        Rebuild();
-        RequestLayout();
         return true;
     }
     return false;

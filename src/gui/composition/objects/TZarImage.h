@@ -27,9 +27,6 @@ namespace quor {
 
 class TZarZona;
 
-// The private clipboard format of one click area: i32 2, then its 16 bytes.
-inline constexpr const char* kZoneMime = "application/x-quor30-zone";
-
 class TZarImage : public TZarVisual {
     Q_OBJECT
 public:
@@ -61,11 +58,13 @@ public:
     // The area with the focus, if any.
     TZarZona* SelectedArea() const;
 
-    // Copy: the selected area in the zone format, else the image's character.
+    // Copy: the selected area in the zone format, else the picture (its
+    // stream, with the links of its areas, and the bitmap).
     void Copy();
     // Paste onto the image: an area (5 pixels right and below its old place,
-    // front-most, selected), or a bitmap (OnImageFromClip, then rebuilt);
-    // false for anything else.
+    // kept inside the image, front-most, selected; its local link only on
+    // the page it was copied from), or a bitmap (OnImageFromClip); false for
+    // anything else.
     bool Paste(const QMimeData* mime);
 
     // The link of the image (its character's link), -1 for none.

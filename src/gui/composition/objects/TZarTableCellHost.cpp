@@ -52,6 +52,12 @@ void TZarTableCellHost::ImageFromClip(TUVAbox* box)
         h->ImageFromClip(box);
 }
 
+void TZarTableCellHost::StylesAdded(TUVAbox* box)
+{
+    if (ITextBoxHost* h = Outer())
+        h->StylesAdded(box);
+}
+
 void TZarTableCellHost::Clicked(TUVAbox* box)
 {
     if (ITextBoxHost* h = Outer())

@@ -20,6 +20,7 @@ public:
     void DropFiles(TUVAbox* box, const QStringList& files) override;
     void OpenHypertextFiles(TUVAbox* box, const QStringList& files) override;
     void ImageFromClip(TUVAbox* box) override;
+    void StylesAdded(TUVAbox* box) override;
     void Clicked(TUVAbox* box) override;
     void RememberBox(TUVAbox* box) override;
     void CaretExit(TUVAbox* box, int exitCode) override;

@@ -45,7 +45,9 @@
 #include "gui/shell/TFabout.h"
 #include "gui/shell/WindowPlacement.h"
 #include "gui/shell/main/MainFormCommands.h"
+#include "gui/textengine/TZuClipboard.h"
 #include "gui/textengine/TUVAbox.h"
+#include "gui/composition/frames/ClipboardPicture.h"
 #include "gui/composition/objects/TZarImage.h"
 #include "gui/composition/objects/TZarZona.h"
 
@@ -164,6 +166,8 @@ TMainForm::TMainForm(QWidget* parent)
     connect(m_editor, &TUVACustomFrameSet::OnFrameSetChanged, this, &TMainForm::RefreshStatus);
     connect(m_editor, &TUVACustomFrameSet::OnDropFile, this, &TMainForm::EditorDropFile);
     connect(m_editor, &TUVACustomFrameSet::OnUnknownPage, this, &TMainForm::EditorUnknownPage);
+    connect(m_editor, &TUVACustomFrameSet::OnImageFromClip, this, &TMainForm::EditorImageFromClip);
+    connect(&TZuClipboard::Instance(), &TZuClipboard::Changed, this, &TMainForm::RefreshClipboardCommands);
 
     BuildMenus();
     BuildToolbars();
@@ -678,6 +682,7 @@ void TMainForm::SetEditMode(bool edit)
     for (const char* name : {"EditMenu", "SearchMenu", "InsertMenu", "FormatMenu", "PublishMenu", "ToolsMenu"})
         Menu(name)->menuAction()->setVisible(edit || QLatin1String(name) == QLatin1String("PublishMenu"));
     Menu("ImageMenu")->menuAction()->setVisible(edit && SelectedImage(m_editor));
+    RefreshClipboardCommands();
     for (QToolBar* bar : m_editToolbars) {
         bar->setVisible(edit);
         bar->setEnabled(edit);
@@ -1212,13 +1217,20 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Ctrl alone with C, V, X or Z belongs to the clipboard and undo commands,
-    // which are not in this build: the keys are swallowed so they do nothing.
+    // Ctrl alone with C, V or X runs Copy, Paste or Cut, and with Z belongs
+    // to undo; the key is swallowed either way.
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->modifiers() == Qt::ControlModifier &&
-            (k->key() == Qt::Key_C || k->key() == Qt::Key_V || k->key() == Qt::Key_X || k->key() == Qt::Key_Z))
+            (k->key() == Qt::Key_C || k->key() == Qt::Key_V || k->key() == Qt::Key_X || k->key() == Qt::Key_Z)) {
+            if (k->key() == Qt::Key_C)
+                CopySelection();
+            else if (k->key() == Qt::Key_V)
+                PasteClipboard();
+            else if (k->key() == Qt::Key_X)
+                CutSelection();
             return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -1268,6 +1280,60 @@ void TMainForm::DeleteClickArea()
         if (TZarZona* area = image->SelectedArea())
             image->PostDeleteArea(area);
     }
+}
+
+void TMainForm::CopySelection()
+{
+    if (TZarImage* image = SelectedImage(m_editor); image && m_editMode) {
+        image->Copy();
+        return;
+    }
+    if (TUVAbox* box = ActiveBox())
+        box->CopyToClipboard();
+}
+
+void TMainForm::CutSelection()
+{
+    if (!m_editMode)
+        return;
+    if (TZarImage* image = SelectedImage(m_editor)) {
+        if (TZarZona* area = image->SelectedArea()) {
+            image->Copy();
+            image->DeleteArea(area);
+            return;
+        }
+    }
+    if (TUVAbox* box = ActiveBox())
+        box->CutToClipboard();
+}
+
+void TMainForm::PasteClipboard()
+{
+    if (!m_editMode)
+        return;
+    const QMimeData* mime = TZuClipboard::Instance().MimeData();
+    if (TZarImage* image = SelectedImage(m_editor); image && image->Paste(mime))
+        return;
+    if (TUVAbox* box = ActiveBox())
+        box->PasteFromClipboard();
+}
+
+void TMainForm::EditorImageFromClip(QWidget* control)
+{
+    const QMimeData* mime = TZuClipboard::Instance().MimeData();
+    if (!m_editMode || !mime || !mime->hasImage())
+        return;
+    const QImage bitmap = qvariant_cast<QImage>(mime->imageData());
+    if (auto* image = qobject_cast<TZarImage*>(control))
+        ClipboardPicture::PutOnImage(*image, bitmap);
+    else if (auto* box = qobject_cast<TUVAbox*>(control))
+        box->InsertBitmap(bitmap);
+}
+
+void TMainForm::RefreshClipboardCommands()
+{
+    if (QAction* paste = Action("EditPasteItem"))
+        paste->setEnabled(m_editMode && TZuClipboard::Instance().CanPaste());
 }
 
 void TMainForm::SelectAll()

@@ -129,6 +129,11 @@ public:
     void SaveAsTemplate();
     void Exit();
     void SelectAll();
+    // The clipboard commands on the selected picture or click area, else on
+    // the active box. In preview only Copy acts.
+    void CutSelection();
+    void CopySelection();
+    void PasteClipboard();
     void FollowLinkAtCaret();
     // Table commands on the cell holding the caret (nothing outside a table).
     void AddTableColumn();
@@ -160,6 +165,10 @@ public:
     void EditorPageChanged();
     void EditorDoLink(QWidget* source, TUVAoggetto* link);
     void EditorSelectionChange(QWidget* control);
+    // A bitmap pasted onto a picture or into a box (OnImageFromClip).
+    void EditorImageFromClip(QWidget* control);
+    // Paste is enabled while the clipboard holds something pastable.
+    void RefreshClipboardCommands();
     void EditorDropFile(const QStringList& files, TUVAbox* box);
     // The page editor was asked for a page the document does not have: the
     // document makes a new page, which is shown.

@@ -254,7 +254,7 @@ TEST_F(ObjectStreamPaste, IntoTheSameTextKeepsItsLinkValues)
     EXPECT_NE(pasted.shownObjects[0], 0);   // a copy of the object, not the object
 }
 
-TEST(ObjectStreamTags, NotCoveredByTheStreamBecomeNone)
+TEST(ObjectStreamTags, NotCoveredByTheStreamAreDropped)
 {
     Hypertext to;
     to.Add(internetLink);
@@ -271,7 +271,7 @@ TEST(ObjectStreamTags, NotCoveredByTheStreamBecomeNone)
     w.U8(0);
     PastedMarkup pasted;
     ASSERT_TRUE(to.Paste(w.Data(), &pasted));
-    EXPECT_EQ(pasted.markup, "<Z S0 >a<$ffffffff>b<%><$ffffffff><$ffffffff><$00000001>p<%>");
+    EXPECT_EQ(pasted.markup, "<Z S0 >ab<%><$00000001>p<%>");
     EXPECT_EQ(to.copy.Copy()->LocalLinks.size(), 1u);
 }
 
@@ -396,7 +396,7 @@ TEST(ObjectStreamRefused, KindsATextDoesNotHoldAreLeftOut)
     ASSERT_TRUE(to.Paste(Stream(testoHtml, testoHtml, testoHtml), &pasted));
     EXPECT_EQ(to.messages.Messages().size(), 1u);   // the support entry: "Errore leggendo dati da stream!"
     EXPECT_TRUE(pasted.shownObjects.empty());
-    EXPECT_EQ(pasted.markup, "<Z S0 >x<$ffffffff>");
+    EXPECT_EQ(pasted.markup, "<Z S0 >x");
     EXPECT_EQ(to.Live(testoHtml), 1);
 }
 
