@@ -198,5 +198,46 @@ TEST_F(SearchReplaceCommandTest, OutputFileNothingFoundAndUsage)
     EXPECT_EQ(Dump(file), before);
 }
 
+// A table inside a cell of another: the inner cells are replaced as well, and
+// both tags stay where they were.
+TEST(SearchReplaceNested, InnerCellsAreReplacedAndTagsKept)
+{
+    const fs::path dir = fs::temp_directory_path() / ("quor-replace-nested-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "n.uva";
+    int first = 0;
+    {
+        TUVAset doc;
+        doc.NewDocument();
+        first = doc.ObjectCount(testoHtml);
+        const auto tableTag = [&doc](int rows, int columns) {
+            auto table = TUVAoggetto::CreateCleared(&doc, tabellaHtml);
+            table->MarkInUse();
+            table->SetU8(records::TableRecord::kRows, static_cast<std::uint8_t>(rows));
+            table->SetU8(records::TableRecord::kColumns, static_cast<std::uint8_t>(columns));
+            char tag[16];
+            std::snprintf(tag, sizeof tag, "<$%08x>", static_cast<unsigned>(doc.Register(std::move(table))->GetRef()));
+            return std::string(tag);
+        };
+        const std::string outer = tableTag(1, 2);
+        const std::string inner = tableTag(2, 1);
+        auto obj = TUVAoggetto::CreateCleared(&doc, testoHtml);
+        obj->MarkInUse();
+        auto* page = static_cast<TUVAtesto*>(doc.Register(std::move(obj)));
+        page->SetTitle("N");
+        page->SetText("<Z S0 >cat " + outer + "<Z S1 >x " + inner + "<Z S1 >cat<T><Z S1 >a cat<T><T><Z S1 >cat<T>" +
+                      "<Z S0 >last cat");
+        ASSERT_TRUE(doc.SaveToFile(file.string(), 2));
+    }
+    const RunResult r = Quor("search " + Quote(file) + " cat --replace concat", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::to_string(first) + "\tN\t5\ntotal\t1\t5\n");
+    const RunResult d = Quor("dump " + Quote(file), dir);
+    EXPECT_EQ(Shape(DumpedText(Objects(d.out).at({0, first}))),
+              "/concat #/x #/concat|/a concat||/concat|/last concat");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 } // namespace
 } // namespace quor::apptest
