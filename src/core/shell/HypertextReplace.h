@@ -20,8 +20,9 @@ public:
 
     // Replaces `word` by `replacement` (empty deletes) in the own text of
     // every live page, first page first; `options` are the search options
-    // (stMatchCase, stWholeWord). Header and footer pages are not touched,
-    // nor are pages still in the version-1 text form. Returns the pages
+    // (stMatchCase, stWholeWord). Header and footer pages are not touched; a
+    // page in the first text form is brought to markup when opened, as in
+    // the editor (one that cannot be is passed over). Returns the pages
     // changed, in page order, with their number of replacements.
     static std::vector<PageCount> Run(TUVAset& doc, std::string_view word, std::string_view replacement,
                                       int options);
