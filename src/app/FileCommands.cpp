@@ -182,6 +182,11 @@ void DumpObject(JsonWriter& json, TUVAoggetto& obj)
 
 } // namespace
 
+bool SaveForCommand(TUVAset& doc, const std::string& file)
+{
+    return Save(doc, file);
+}
+
 bool LoadForCommand(TUVAset& doc, const std::string& file, bool answerYes, DamagedFile damaged)
 {
     // The document's texts are the windows' ("Error reading file:"); a file the

@@ -20,6 +20,10 @@ enum class DamagedFile { Goes, NeedsYes };
 // command cannot go on.
 bool LoadForCommand(TUVAset& doc, const std::string& file, bool answerYes, DamagedFile damaged);
 
+// Saves `doc` to `file` (the safe save: the file it replaces is kept as its
+// ".bak"), printing on stderr what failed. False when nothing was saved.
+bool SaveForCommand(TUVAset& doc, const std::string& file);
+
 // quor new FILE.uva: saves a new, unchanged hypertext as FILE; an existing FILE
 // only with --yes.
 int RunNew(const std::vector<std::string>& args, bool answerYes);

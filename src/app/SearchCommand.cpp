@@ -3,11 +3,13 @@
 #include "SearchCommand.h"
 
 #include "CommandLineMessages.h"
+#include "FileCommands.h"
 
 #include "core/base/Cp1252.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
 #include "core/services/keywords/KeywordList.h"
+#include "core/shell/HypertextReplace.h"
 #include "core/shell/HypertextSearch.h"
 #include "core/shell/SearchQuery.h"
 #include "core/textengine/TextFind.h"
@@ -19,12 +21,33 @@
 namespace quor::app {
 namespace {
 
-constexpr const char* kSearchUsage = "search FILE.uva EXPR [--match-case] [--whole-word] [--keyword NAME]";
+constexpr const char* kSearchUsage = "search FILE.uva EXPR [--match-case] [--whole-word] [--keyword NAME] [--replace TEXT [-o OUT.uva]]";
 
 int Usage(const std::string& error)
 {
     std::fprintf(stderr, "quor: %s\nUsage: quor %s\n", error.c_str(), kSearchUsage);
     return 2;
+}
+
+// Every page from the first, as the editor's replace all in the hypertext does
+// without questions; the changed pages are listed as the search lists its hits.
+int Replace(TUVAset& doc, const std::string& word, const std::string& replacement, int options,
+            const std::string& target, bool sameFile)
+{
+    const auto changed = HypertextReplace::Run(doc, word, replacement, options);
+    std::size_t total = 0;
+    for (const auto& c : changed) {
+        const TUVAtesto* page = doc.GetPage(c.index);
+        const std::string title = page ? page->Title() : std::string();
+        std::printf("%d\t%s\t%d\n", c.index, Cp1252ToUtf8(title).c_str(), c.count);
+        total += static_cast<std::size_t>(c.count);
+    }
+    std::printf("total\t%zu\t%zu\n", changed.size(), total);
+    std::fflush(stdout);
+    // Nothing changed: the file is left alone, but an OUT asked for is written.
+    if ((!changed.empty() || !sameFile) && !SaveForCommand(doc, target))
+        return 1;
+    return changed.empty() ? 1 : 0;
 }
 
 } // namespace
@@ -36,12 +59,22 @@ int RunSearch(const std::vector<std::string>& args, bool answerYes)
     bool haveExpr = false;
     int options = 0;
     std::optional<std::string> keywordName;
+    std::optional<std::string> replacement;
+    std::optional<std::string> out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--keyword") {
             if (i + 1 >= args.size())
                 return Usage("--keyword needs a NAME");
             keywordName = args[++i];
+        } else if (a == "--replace") {
+            if (i + 1 >= args.size())
+                return Usage("--replace needs a TEXT");
+            replacement = args[++i];
+        } else if (a == "-o") {
+            if (i + 1 >= args.size())
+                return Usage("-o needs a file");
+            out = args[++i];
         } else if (a == "--match-case") {
             options |= stMatchCase;
         } else if (a == "--whole-word") {
@@ -59,6 +92,10 @@ int RunSearch(const std::vector<std::string>& args, bool answerYes)
     }
     if (file.empty() || !haveExpr)
         return Usage("FILE.uva and EXPR are needed");
+    if (out && !replacement)
+        return Usage("-o goes with --replace");
+    if (replacement && keywordName)
+        return Usage("--replace acts on every page: no --keyword");
 
     SearchQuery query;
     const auto parsed = query.Parse(Utf8ToCp1252(expr));
@@ -67,6 +104,9 @@ int RunSearch(const std::vector<std::string>& args, bool answerYes)
                      parsed.reason.c_str());
         return 2;
     }
+
+    if (replacement && (query.clauses.size() != 1 || query.clauses[0].size() != 1))
+        return Usage("--replace replaces one word: no \"and\" or \"or\"");
 
     CommandLineMessages messages(answerYes);
     TUVAset doc;
@@ -77,6 +117,9 @@ int RunSearch(const std::vector<std::string>& args, bool answerYes)
         std::fprintf(stderr, "quor: cannot load %s\n", file.c_str());
         return 1;
     }
+
+    if (replacement)
+        return Replace(doc, query.clauses[0][0], Utf8ToCp1252(*replacement), options, out.value_or(file), !out);
 
     std::function<bool(const TUVAtesto&)> keep;
     if (keywordName) {
