@@ -13,7 +13,11 @@
 #include "core/model/styles/DocumentStyleSource.h"
 #include "core/textengine/EmbeddedControl.h"
 #include "core/textengine/IObjectLayout.h"
+#include "core/textengine/IUndoObjects.h"
 #include "core/textengine/IUndoRecorder.h"
+#include "core/textengine/PageRenumbering.h"
+#include "core/textengine/UndoListRecorder.h"
+#include "gui/textengine/BoxUndoEntry.h"
 #include "gui/textengine/IBoxObjects.h"
 
 #include <QScrollArea>
@@ -32,6 +36,8 @@ class TUVAset;
 class TUVAoggetto;
 
 class TUVApage : public QScrollArea,
+                 public IRegistryEntry,
+                 private IUndoObjects,
                  private IUndoRecorder,
                  private IControlRegistry,
                  private IObjectLayout,
@@ -94,6 +100,21 @@ public:
     // Height of the visible part (sizes of objects in percent of it).
     int ClientHeight() const;
 
+    // --- undo ---
+    // The view numbers its box, objects and cells; it shows its page.
+    TUVAundoIndiciList* SubRegistry() override { return &m_registry; }
+    int ShownPage() const override { return PageIndex(); }
+    // The box's number in the registry (-1 while nothing is open).
+    int BoxNumber() const { return m_boxNumber; }
+    // The numbers of the page shown now, and those the last store wrote.
+    PageNumbers OpenedNumbers() const;
+    const PageNumbers& StoredNumbers() const { return m_stored; }
+    // The next page opened gives out no number below `next` (undo records
+    // of the page shown before may still name them).
+    void ReserveNumbers(int next) { m_reserve = next; }
+    // An undo record changed the page.
+    void MarkModified();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -106,6 +127,17 @@ private:
     ObjectMeasure FitObject(const EmbeddedObject& object, int availableWidth) override;
     // IBoxObjects
     IControlRegistry* Controls() override { return this; }
+    IUndoObjects* UndoObjects() override { return this; }
+    // IUndoObjects
+    IControlRegistry* UndoControls() override { return this; }
+    bool SaveObject(std::uint32_t number, std::string& out) override;
+    bool RecreateObject(std::uint32_t number, std::string_view state, IUndoBox& box) override;
+    bool ResetObject(std::uint32_t number, std::string_view state) override;
+    void FreeObject(std::uint32_t number) override;
+    // The chain of the box showing `model` (box, page view, frame set).
+    bool UndoChain(const TUVAboxModel& model, std::vector<int>& chain, int& page);
+    // Captures the numbers a store gave (before the copy goes).
+    void KeepStoredNumbers();
     IObjectLayout* ObjectLayout() override { return this; }
     bool ShowsControl(const EmbeddedObject& object) const override;
     void ObjectFreed(const EmbeddedObject& object) override;
@@ -130,6 +162,11 @@ private:
     bool m_modified = false;
     bool m_readOnly = false;
     int m_storedIndex = -1;   // where the last store put the page
+    BoxUndoEntry m_boxEntry;
+    int m_boxNumber = -1;
+    int m_reserve = 0;
+    PageNumbers m_stored;
+    std::unique_ptr<UndoListRecorder> m_recorder;
 };
 
 } // namespace quor

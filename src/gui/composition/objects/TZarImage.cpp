@@ -402,7 +402,8 @@ void TZarImage::PostDeleteArea(TZarZona* area)
     QMetaObject::invokeMethod(
         this,
         [this, target] {
-            if (target)
+            // The image may have left its page meanwhile (undone, page left).
+            if (target && m_page && Object())
                 DeleteArea(target);
         },
         Qt::QueuedConnection);

@@ -34,7 +34,9 @@
 #include "gui/shell/TFabout.h"
 #include "gui/shell/WindowPlacement.h"
 #include "gui/shell/main/MainFormCommands.h"
+#include "gui/textengine/BoxUndoEntry.h"
 #include "gui/textengine/TUVAbox.h"
+#include "gui/textengine/TUndoBox.h"
 #include "gui/composition/objects/TZarImage.h"
 #include "gui/composition/objects/TZarZona.h"
 
@@ -176,14 +178,21 @@ TMainForm::TMainForm(QWidget* parent)
             return std::nullopt;
         return screen::ToDoc(text);
     };
+    // No step is ever redone: the redo commands stay hidden.
+    for (const char* name : {"RedoButton", "RedoDrop", "EditRedoItem", "Ripetilista1"})
+        if (QAction* a = Action(QString::fromLatin1(name)))
+            a->setVisible(false);
+    Document().UndoList().OnChanged = [this] { RefreshUndo(); };
     ApplyOptions();
     SetEditMode(false);
+    RefreshUndo();
     qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    Document().UndoList().OnChanged = nullptr;
     m_editor->SetLinkedUVAset(nullptr);
 }
 
@@ -340,7 +349,7 @@ void TMainForm::ApplyOptions()
     const ProgramOptions o = ProgramOptions::Read(AppSettings());
     TUVAset& doc = Document();
     doc.MaxCacheImg = o.maxCacheImg;
-    doc.UndoDeep = o.undoDeep;
+    doc.SetUndoDeep(o.undoDeep);
     doc.MakeBackup = o.bak;
     doc.AutoAlt = o.alt;
     doc.DbDebug = o.dbDebug;
@@ -454,6 +463,8 @@ bool TMainForm::PagesModified() const
 int TMainForm::StorePages()
 {
     const int page = m_editor->MainPageNumber();
+    // The pages come back (ShowPageAgain): their undo steps stay.
+    m_editor->BeginReentry();
     m_editor->SetMainPageNumber(-1);   // stores every page shown (SaveOnExit)
     return page;
 }
@@ -462,6 +473,7 @@ void TMainForm::ShowPageAgain(int page)
 {
     if (!m_closing && page >= 0)
         ShowPage(page);
+    m_editor->EndReentry();
     RefreshStatus();
 }
 
@@ -1126,11 +1138,84 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // which are not in this build: the keys are swallowed so they do nothing.
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_Z) {
+            if (m_editMode)
+                Undo();
+            return true;
+        }
         if (k->modifiers() == Qt::ControlModifier &&
-            (k->key() == Qt::Key_C || k->key() == Qt::Key_V || k->key() == Qt::Key_X || k->key() == Qt::Key_Z))
+            (k->key() == Qt::Key_C || k->key() == Qt::Key_V || k->key() == Qt::Key_X))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// --- undo ---
+
+void TMainForm::RefreshUndo()
+{
+    const TUVAundoList& list = Document().UndoList();
+    const bool can = list.CanUndo() && !list.Busy();
+    for (const char* name : {"EditUndoItem", "Annullalista1", "UndoButton", "UndoDrop"})
+        if (QAction* a = Action(QString::fromLatin1(name)))
+            a->setEnabled(can);
+}
+
+void TMainForm::Undo() { UndoSteps(1); }
+
+void TMainForm::UndoSteps(int count)
+{
+    TUVAundoList& list = Document().UndoList();
+    if (!m_editMode || list.Busy() || !list.CanUndo())
+        return;
+    // A typing or deletion run never goes on into a step that was undone.
+    for (TUVApage* view : m_editor->PageViews())
+        if (TUVAbox* box = view->Box())
+            box->Editor().EndRuns();
+    if (TUVAbox* box = ActiveBox())
+        box->Editor().EndRuns();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    UndoFocus focus;
+    for (int i = 0; i < count && list.CanUndo(); ++i) {
+        if (i > 0)
+            if (auto* box = dynamic_cast<TUVAbox*>(focus.control))
+                box->Editor().ClearSelection();
+        focus = list.Undo();
+        if (auto* view = dynamic_cast<TUVApage*>(focus.view))
+            view->MarkModified();
+    }
+    QGuiApplication::restoreOverrideCursor();
+    TUVAbox* target = dynamic_cast<TUVAbox*>(focus.control);
+    if (auto* entry = dynamic_cast<BoxUndoEntry*>(focus.control))
+        target = entry->Box();
+    if (target && target->isVisible())
+        target->setFocus();
+    RefreshUndo();
+    RefreshToolbars();
+    RefreshStatus();
+}
+
+void TMainForm::ShowUndoList()
+{
+    TUVAundoList& list = Document().UndoList();
+    if (!m_editMode || list.Busy() || !list.CanUndo())
+        return;
+    if (!m_undoBox) {
+        m_undoBox = new TUndoBox(this);
+        m_undoBox->OnClosed = [this] {
+            Document().UndoList().SetBusy(false);
+            RefreshUndo();
+        };
+        m_undoBox->OnConfirm = [this](int count) { UndoSteps(count); };
+    }
+    // Under the drop button of the toolbar, else under the menu bar.
+    QRect button(mapToGlobal(QPoint(0, menuBar()->height())), QSize(1, 1));
+    if (QAction* a = Action(QStringLiteral("UndoDrop")))
+        for (QObject* o : a->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && !qobject_cast<QMenu*>(w))
+                button = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    list.SetBusy(true);
+    m_undoBox->ShowUnder(button, list.Captions());
 }
 
 // --- timers ---
@@ -1303,6 +1388,9 @@ void TMainForm::Refocus()
 {
     TUVAbox* box = ActiveBox();
     if (!box || !box->isVisible())
+        return;
+    // The undo drop-down keeps the keyboard while it is shown.
+    if (m_undoBox && m_undoBox->isVisible())
         return;
     // A box inside the current one (a table cell being edited) keeps the keyboard.
     QWidget* focus = QApplication::focusWidget();

@@ -38,6 +38,7 @@ class QToolBar;
 namespace quor {
 
 class DialogCache;
+class TUndoBox;
 class TFexp;
 class TFimport;
 class TFftp;
@@ -77,6 +78,8 @@ public:
     QAction* Action(const QString& name) const { return m_actions.value(name.toLower()); }
     QMenu* Menu(const QString& name) const { return m_menus.value(name.toLower()); }
     QComboBox* HistoryCombo() const { return m_historyCombo; }
+    // The undo drop-down (made on first use; null before).
+    TUndoBox* UndoBox() const { return m_undoBox; }
     QSpinBox* PageNumber() const { return m_pageNumber; }
     QString StatusText(int panel) const;
     // Programs the answer to file dialogs (tests): the next Open or Save-as
@@ -118,6 +121,14 @@ public:
     void SaveAsTemplate();
     void Exit();
     void SelectAll();
+    // Undoes the newest step of the hypertext (typing and deletion runs end
+    // first); the control it returns takes the focus.
+    void Undo();
+    // Shows the undo drop-down under its toolbar button; the steps chosen
+    // are undone one by one.
+    void ShowUndoList();
+    // Undoes `count` steps (what the drop-down confirms).
+    void UndoSteps(int count);
     void FollowLinkAtCaret();
     // Table commands on the cell holding the caret (nothing outside a table).
     void AddTableColumn();
@@ -270,6 +281,9 @@ private:
     QList<QAction*> m_recentActions;
     QList<QAction*> m_goToActions;
     QComboBox* m_historyCombo = nullptr;
+    TUndoBox* m_undoBox = nullptr;
+    // Undo, its list and their buttons follow whether anything can be undone.
+    void RefreshUndo();
     QSpinBox* m_pageNumber = nullptr;
     QLabel* m_panels[4] = {};
     QTimer m_timerSave;
