@@ -6,6 +6,7 @@
 
 #include "core/textengine/TUVAParaAttributes.h"
 #include "core/textengine/TUVATextAttributes.h"
+#include "core/textengine/PageRenumbering.h"
 #include "core/textengine/TtaBackup.h"
 
 #include <random>
@@ -460,6 +461,62 @@ TEST(UndoHypertexts, EachHypertextUndoesOnlyItsOwnSteps)
     EXPECT_EQ(pa.box.At(0).Text(), "firstA");
     a.UndoList().Undo();
     EXPECT_EQ(pa.box.At(0).Text(), "first");
+}
+
+} // namespace
+} // namespace quor
+
+namespace quor {
+namespace {
+
+// A page stored and shown again: its records follow the new numbers of the
+// box, the objects and the local links, and still restore.
+TEST(UndoRenumbering, RecordsFollowThePageShownAgain)
+{
+    TUVAset set;
+    testing::UndoPage page(set);
+    page.Load("<Z S0 >see <$6F000001>here<%> now");
+    FakeControl& pic = page.NewControl(kObjectKindPicturePlacement);
+    page.editor->SetCaret(0, 0);
+    ASSERT_TRUE(page.editor->InsertObject(EmbeddedObject{&pic, pic.number, pic.kind}, 30, 20));
+    page.editor->Select(0, 0, 0, 4);
+    ASSERT_TRUE(page.editor->DeleteSelection());
+    page.FreeReleased();
+
+    PageNumbers stored;   // what the store made of the numbers
+    stored.links = {{1, MakeRef(1, 40)}};
+    stored.objects = {{static_cast<int>(pic.number), MakeRef(16, 3)}};
+    stored.boxNumber = page.boxNumber;
+    PageNumbers opened;   // what the new showing gave them
+    opened.links = {{0, MakeRef(1, 40)}};
+    opened.objects = {{9, MakeRef(16, 3)}};
+    opened.boxNumber = 12;
+    RefTranslation links, controls;
+    PageRenumbering::Maps(stored, opened, links, controls);
+    EXPECT_EQ(links.Map(0x6F000001), 0x6F000000);
+    EXPECT_EQ(controls.Map(static_cast<std::int32_t>(pic.number)), 9);
+    EXPECT_EQ(controls.Map(page.boxNumber), 12);
+
+    // The page view shows the page again under the new numbers.
+    set.UndoList().Renumber(page.frameSetNumber, page.viewNumber, 3, links, controls);
+    ASSERT_EQ(set.UndoList().Count(), 2u);
+    ASSERT_TRUE(page.controls.empty()); // the deleted picture went with its event
+    page.view.registry.Clear();
+    page.boxNumber = 12;
+    page.view.registry.Put(12, &page);
+    for (auto& par : page.box.Paragraphs())
+        for (auto& rec : par->Records())
+            if (rec.link == 0x6F000001)
+                rec.link = 0x6F000000;
+
+    set.UndoList().Undo(); // the deletion: the picture comes back under 9
+    EXPECT_EQ(page.box.At(0).Text(), " see here now");
+    ASSERT_NE(page.box.At(0).ObjectAt(0), nullptr);
+    EXPECT_EQ(page.box.At(0).ObjectAt(0)->number, 9u);
+    EXPECT_EQ(page.box.At(0).Records()[5].link, 0x6F000000);
+    set.UndoList().Undo(); // the insertion: the picture goes
+    EXPECT_EQ(page.box.At(0).Text(), "see here now");
+    EXPECT_EQ(page.Find(9), nullptr);
 }
 
 } // namespace

@@ -143,9 +143,12 @@ void TUVACustomFrameSet::DropPages()
 {
     ++m_generation;
     m_autoAdvance.stop();
-    m_reentry = false;
-    m_held.clear();
-    ReleaseUndoViews();
+    // A save reloads the document between storing the pages and showing them
+    // again: their undo steps wait for them.
+    if (!m_reentry) {
+        m_held.clear();
+        ReleaseUndoViews();
+    }
     if (m_root) {
         for (TUVApage* p : PageViews())
             p->DiscardPage();

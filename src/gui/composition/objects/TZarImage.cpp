@@ -402,8 +402,8 @@ void TZarImage::PostDeleteArea(TZarZona* area)
     QMetaObject::invokeMethod(
         this,
         [this, target] {
-            // The image may have left its page meanwhile (undone, page left).
-            if (target && m_page && Object())
+            // The image may have been let go meanwhile (undone, page left).
+            if (target && Object())
                 DeleteArea(target);
         },
         Qt::QueuedConnection);

@@ -725,8 +725,8 @@ bool TZarTable::DeleteColumns(int first, int last)
     QMetaObject::invokeMethod(
         this,
         [self, first, last] {
-            // The table may have left its page meanwhile (undone, page left).
-            if (self && self->m_page && self->m_object)
+            // The table may have been let go meanwhile (undone, page left).
+            if (self && self->m_object)
                 self->DoDelete(true, first, last);
         },
         Qt::QueuedConnection);
@@ -742,8 +742,8 @@ bool TZarTable::DeleteRows(int first, int last)
     QMetaObject::invokeMethod(
         this,
         [self, first, last] {
-            // The table may have left its page meanwhile (undone, page left).
-            if (self && self->m_page && self->m_object)
+            // The table may have been let go meanwhile (undone, page left).
+            if (self && self->m_object)
                 self->DoDelete(false, first, last);
         },
         Qt::QueuedConnection);

@@ -1215,6 +1215,7 @@ void TMainForm::ShowUndoList()
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && !qobject_cast<QMenu*>(w))
                 button = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     list.SetBusy(true);
+    RefreshUndo();
     m_undoBox->ShowUnder(button, list.Captions());
 }
 
