@@ -23,6 +23,9 @@ void PageWorkingCopy::Discard()
     m_shownObjects.clear();
     m_storedLinks.clear();
     m_storedObjects.clear();
+    m_openedLinks.clear();
+    m_localSources.clear();
+    m_shownSources.clear();
     m_source = nullptr;
     m_sourceIndex = -1;
     m_isNew = false;
@@ -104,9 +107,13 @@ std::unique_ptr<TUVAtesto> PageWorkingCopy::MakeCopy(TUVAtesto& source, bool inH
         local->SetLocalRef(LocalObjectRef(position));
         copy->LocalObjects.push_back(std::move(local));
         copy->LocalTagPositions.push_back(site.offset);
+        if (!inHeaderFooter)
+            m_localSources.push_back(site.ref);
         return LocalObjectRef(position);
     });
     copy->SetText(text);
+    if (!inHeaderFooter)
+        m_openedLinks = linkMap;
     return copy;
 }
 
@@ -160,6 +167,8 @@ void PageWorkingCopy::ShowObjects(const std::function<int(TUVAoggetto&)>& regist
                 PageRefRewriter::RewriteTag(text, t->LocalTagPositions[i], LocalObjectRef(number));
             obj->SetLocalRef(LocalObjectRef(number));
             m_shownObjects[number] = std::move(obj);
+            if (t == m_copy.get() && i < m_localSources.size())
+                m_shownSources[number] = m_localSources[i];
         }
         t->LocalObjects.clear();
         t->LocalTagPositions.clear();

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quor {
 
@@ -73,6 +74,19 @@ public:
     // Frees the copy and its objects without storing.
     void Discard();
 
+    // Where the numbers of the page text came from and went, so that undo
+    // records survive the page being stored and shown again:
+    // - OpenedLinks: each document link of the page text, and the local link
+    //   value (0x6F000000 + i) it became when the page was opened;
+    // - ShownSources: each control number and the document object it shows
+    //   (objects of the page text, not of its header and footer);
+    // - StoredLinks / StoredObjects: after Store, each local link index and
+    //   control number and the document object it was stored as.
+    const std::map<ObjectRef, ObjectRef>& OpenedLinks() const { return m_openedLinks; }
+    const std::map<int, ObjectRef>& ShownSources() const { return m_shownSources; }
+    const std::map<int, ObjectRef>& StoredLinks() const { return m_storedLinks; }
+    const std::map<int, ObjectRef>& StoredObjects() const { return m_storedObjects; }
+
     // Title made from the start of a page text (used when the title is "Untitled").
     static std::string AutomaticTitle(std::string_view markup);
 
@@ -94,6 +108,9 @@ private:
     std::map<int, std::unique_ptr<TUVAoggetto>> m_shownObjects;
     std::map<int, ObjectRef> m_storedLinks;
     std::map<int, ObjectRef> m_storedObjects;
+    std::map<ObjectRef, ObjectRef> m_openedLinks;
+    std::vector<ObjectRef> m_localSources; // by position in the page text's LocalObjects
+    std::map<int, ObjectRef> m_shownSources;
 };
 
 } // namespace quor

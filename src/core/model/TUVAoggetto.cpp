@@ -1128,8 +1128,8 @@ bool TUVAoggetto::ReplaceContent(TUVAoggetto& other)
     }
     if (&other == this)
         return true;
-    if (m_registered && m_owner && m_owner->OnObjectUndoStep)
-        m_owner->OnObjectUndoStep("Modify image " + GetName(), *this);
+    if (m_registered && m_owner)
+        m_owner->RecordObjectUndo("Modify image " + GetName(), *this);
     std::vector<std::uint8_t> transfer = other.SaveToStream();
     ByteReader in(transfer);
     const std::string oldFile = ExternalFile();

@@ -1,6 +1,8 @@
 // TUVAset.cpp: the document: lifecycle, header, object registry, styles.
 #include "core/model/TUVAset.h"
 
+#include "core/model/TogBackup.h"
+
 #include "core/model/AnsiCase.h"
 #include "core/model/TUVAtesto.h"
 #include "core/model/styles/ParagraphStyle.h"
@@ -32,8 +34,17 @@ TUVAset::~TUVAset()
     OnAfterNew = nullptr;
     OnDropPages = nullptr;
     OnObjectUndoStep = nullptr;
+    OnObjectRestored = nullptr;
+    m_undoList.OnChanged = nullptr;
     ClearDocument();
     // m_workingFolder removes the folder and everything in it.
+}
+
+void TUVAset::RecordObjectUndo(const std::string& caption, TUVAoggetto& object)
+{
+    m_undoList.Add(std::make_unique<TogBackup>(this, caption, object));
+    if (OnObjectUndoStep)
+        OnObjectUndoStep(caption, object);
 }
 
 void TUVAset::SetMessages(IMessages* messages) { m_messages = messages ? messages : &m_silent; }
@@ -112,6 +123,8 @@ void TUVAset::ClearDocument()
     m_modified = false;
     if (OnDropPages)
         OnDropPages();
+    // Records name pages and objects of the document that goes.
+    m_undoList.Clear();
     m_defaultStyle = nullptr;
     m_defaultTableStyle = nullptr;
     for (auto& list : m_lists)

@@ -27,6 +27,7 @@
 #include "core/model/ObjectRef.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAundoIndiciList.h"
+#include "core/model/TUVAundoList.h"
 #include "core/model/WorkingFolder.h"
 
 #include <array>
@@ -83,6 +84,13 @@ public:
     // editors (an image's content replaced), with the undo caption; the undo
     // list records its step here.
     std::function<void(const std::string& caption, TUVAoggetto& object)> OnObjectUndoStep;
+    // Records the undo step of a registered object about to change in place
+    // (a picture's content, a paragraph style): caption "Modify image " + name
+    // or "Modify style: " + name. Then tells OnObjectUndoStep.
+    void RecordObjectUndo(const std::string& caption, TUVAoggetto& object);
+    // Called after undo put a picture or a paragraph style back (pictures are
+    // reloaded and boxes laid out again by the page editors).
+    std::function<void(TUVAoggetto& object)> OnObjectRestored;
 
     // --- header ---
     HeaderBytes& Header() { return m_header; }
@@ -193,6 +201,10 @@ public:
 
     // --- options ---
     TUVAundoIndiciList& EditorRegistry() { return m_editorRegistry; }
+    // The undo list; emptied whenever the document is cleared (new, load).
+    TUVAundoList& UndoList() { return m_undoList; }
+    // Sets UndoDeep and applies it to the undo list (values below 2 keep its depth).
+    void SetUndoDeep(int depth) { UndoDeep = depth; m_undoList.SetDepth(depth); }
     TUVAset* WrapperSet() const { return m_wrapperSet; }
     void SetWrapperSet(TUVAset* s) { m_wrapperSet = s; }
     bool MakeBackup = true;
@@ -211,6 +223,7 @@ private:
     TUVAoggetto* MakeTreeObject(header::Field field);
 
     TUVAundoIndiciList m_editorRegistry;
+    TUVAundoList m_undoList;
     TUVAset* m_wrapperSet = nullptr;
     std::vector<ObjectRef> m_oldRefs;
     std::vector<ObjectRef> m_newRefs;

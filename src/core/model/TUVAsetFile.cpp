@@ -298,7 +298,10 @@ bool TUVAset::SaveToFile(const std::string& name, int version)
     // Reloading gives every object the positions of the new file and makes it
     // the backing file.
     std::vector<std::string> errors = std::move(Errors());
+    // The undo steps name objects by kind and index, which the reload keeps.
+    TUVAundoList kept = std::move(UndoList());
     LoadInto(*this, target.string());
+    UndoList() = std::move(kept);
     Errors() = std::move(errors);
     return Errors().empty();
 }

@@ -8,10 +8,16 @@
 
 namespace quor {
 
+class TUVAundoIndiciList;
+
 // Anything a registry can number. Registries never own their entries.
 class IRegistryEntry {
 public:
     virtual ~IRegistryEntry() = default;
+    // Frame sets and page views number their own entries; others have none.
+    virtual TUVAundoIndiciList* SubRegistry() { return nullptr; }
+    // A page view: the document page it shows (-1 a page never stored).
+    virtual int ShownPage() const { return -1; }
 };
 
 class TUVAundoIndiciList {
@@ -30,6 +36,8 @@ public:
     int NextNumber() const { return m_next; }
     std::size_t Size() const { return m_entries.size(); }
     void Clear();
+    // Numbers below `next` are never handed out by Add (records may still name them).
+    void ReserveBelow(int next) { if (next > m_next) m_next = next; }
 
 private:
     std::vector<IRegistryEntry*> m_entries;

@@ -14,9 +14,10 @@ class TUVAboxModel;
 // What kind of record the step needs: the three text edits can be undone from
 // the characters involved; a visual object's own change (its size, its click
 // areas, its properties) needs a copy of the object shown under
-// `objectNumber` as it is when Record is called; every other change needs a
-// snapshot of the paragraphs first..last.
-enum class UndoKind { TextInsertion, TextDeletion, ParagraphInsertion, ObjectDeletion, Snapshot, VisualObject };
+// `objectNumber` as it is when Record is called (a table's change, Table,
+// too: its rows, columns and cells); every other change needs a snapshot of
+// the paragraphs first..last.
+enum class UndoKind { TextInsertion, TextDeletion, ParagraphInsertion, ObjectDeletion, Snapshot, VisualObject, Table };
 
 struct UndoStep {
     std::string caption;   // "Text insertion", "Selection deletion", "Apply font style: "...
@@ -35,6 +36,10 @@ public:
     virtual ~IUndoRecorder() = default;
     // Called before the change; `box` still shows the state to restore.
     virtual void Record(const UndoStep& step, const TUVAboxModel& box) = 0;
+    // Names the newest step held (null when steps are not kept). A typing or
+    // deletion run goes on into its step only while that is still the newest
+    // (a step recorded since, or its own undone, ends the run).
+    virtual const void* NewestStep() const { return nullptr; }
 };
 
 // Keeps the steps it is given (for tests and for hosts without an undo list).

@@ -227,6 +227,8 @@ bool TUVAboxEditor::TypeChar(char c)
     const auto code = static_cast<unsigned char>(c);
     if (code < 32 || m_changing || m_box.Count() == 0)
         return false;
+    if (m_typingRun && m_undo && m_undo->NewestStep() != m_runStep)
+        m_typingRun = false; // its step is no longer the newest: a new one starts
     const bool opensRun = !m_typingRun;
     if (!m_typingRun) {
         if (HasSelection() && !DeleteSelection())
@@ -234,6 +236,7 @@ bool TUVAboxEditor::TypeChar(char c)
         if (m_undo) {
             const UndoStep step = Step("Text insertion", UndoKind::TextInsertion, m_caret.paragraph, m_caret.paragraph);
             m_undo->Record(step, m_box);
+            m_runStep = m_undo->NewestStep();
         }
         m_typingRun = true;
         m_deletionRun = false;
@@ -354,11 +357,17 @@ bool TUVAboxEditor::DeleteRange(const TCaretPos& s, const TCaretPos& e, bool rec
     m_typingRun = false;
     m_text->ClearPending();
     const bool object = m_box.At(s.paragraph).ObjectAt(s.index) != nullptr && s.index < m_box.At(s.paragraph).Length();
-    m_recordOpened = recordStep && (!m_deletionRun || object);
+    // A run's record holds the paragraph the run started in: a deletion that
+    // joins paragraphs reaches beyond it and gets a record of its own.
+    const bool acrossParagraphs = s.paragraph != e.paragraph;
+    if (m_deletionRun && m_undo && m_undo->NewestStep() != m_runStep)
+        m_deletionRun = false;
+    m_recordOpened = recordStep && (!m_deletionRun || object || acrossParagraphs);
     if (m_recordOpened && m_undo) {
         const UndoStep step = Step(object ? "Object deletion" : "Selection deletion",
                                    object ? UndoKind::ObjectDeletion : UndoKind::TextDeletion, s.paragraph, e.paragraph);
         m_undo->Record(step, m_box);
+        m_runStep = m_undo->NewestStep();
     }
     FlagScope guard(m_changing);
     m_deletionRun = !object;
@@ -665,22 +674,23 @@ std::optional<TCaretPos> TUVAboxEditor::InsertObject(const EmbeddedObject& objec
         ShowError(kInternalError);
         return std::nullopt;
     }
-    if (object.kind == kObjectKindTable) {
-        // A table stands in a paragraph of its own: split before and after the caret.
-        FlagScope guard(m_changing);
-        int p = m_caret.paragraph;
-        if (m_caret.index > 0) {
-            SplitAt(p, m_caret.index);
-            ++p;
-            SetCaret(p, 0);
-        }
-        if (m_box.At(p).Length() > 0) {
-            SplitAt(p, 0);
-            SetCaret(p, 0); // up into the emptied paragraph
-        }
-    }
     TCaretPos placed;
+    // The step covers the caret's paragraph; every split below happens inside
+    // it, so that undoing the insertion joins the paragraph again.
     const bool done = Change(Step("Object insertion", UndoKind::Snapshot, m_caret.paragraph, m_caret.paragraph), [&] {
+        if (object.kind == kObjectKindTable) {
+            // A table stands in a paragraph of its own: split before and after the caret.
+            int tp = m_caret.paragraph;
+            if (m_caret.index > 0) {
+                SplitAt(tp, m_caret.index);
+                ++tp;
+                SetCaret(tp, 0);
+            }
+            if (m_box.At(tp).Length() > 0) {
+                SplitAt(tp, 0);
+                SetCaret(tp, 0); // up into the emptied paragraph
+            }
+        }
         int p = m_caret.paragraph;
         int i = m_caret.index;
         if (m_box.At(p).IsTableParagraph()) {

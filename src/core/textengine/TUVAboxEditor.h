@@ -185,6 +185,7 @@ private:
     bool m_autoEngQuote = false;
     bool m_changing = false;
     bool m_recordOpened = false; // the last deletion opened a new undo record
+    const void* m_runStep = nullptr; // the step the open typing or deletion run goes into
     std::function<void(const EmbeddedObject&)> m_objectFreed;
 };
 

@@ -11,6 +11,7 @@ namespace quor {
 
 class IControlRegistry;
 class IObjectLayout;
+class IUndoObjects;
 struct EmbeddedObject;
 
 class IBoxObjects {
@@ -29,6 +30,8 @@ public:
     // A copy of the object shown under `number`, with a control of its own;
     // returns the copy's number, or -1 when there is no such object.
     virtual int DuplicateObject(std::uint32_t number) { return -1; }
+    // Where undo records save and bring back the objects; null: nowhere.
+    virtual IUndoObjects* UndoObjects() { return nullptr; }
 };
 
 } // namespace quor

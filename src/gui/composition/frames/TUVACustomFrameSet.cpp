@@ -21,6 +21,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace quor {
 
 namespace {
@@ -44,6 +46,11 @@ TUVACustomFrameSet::~TUVACustomFrameSet()
 {
     if (m_set && m_set->OnDropPages && !m_nested)
         m_set->OnDropPages = nullptr;
+    if (m_set && m_undoNumber >= 0) {
+        m_set->UndoList().ReleaseFrameSet(m_undoNumber);
+        if (m_set->EditorRegistry().Get(m_undoNumber) == this)
+            m_set->EditorRegistry().Remove(m_undoNumber);
+    }
     if (m_root) {
         for (TUVApage* p : PageViews())
             p->DiscardPage();
@@ -55,6 +62,9 @@ void TUVACustomFrameSet::SetLinkedUVAset(TUVAset* set)
     DropPages();
     if (m_set && !m_nested)
         m_set->OnDropPages = nullptr;
+    if (m_set && m_undoNumber >= 0 && m_set->EditorRegistry().Get(m_undoNumber) == this)
+        m_set->EditorRegistry().Remove(m_undoNumber);
+    m_undoNumber = -1;
     m_pictures.reset();
     m_set = set;
     if (m_set) {
@@ -134,6 +144,12 @@ void TUVACustomFrameSet::DropPages()
 {
     ++m_generation;
     m_autoAdvance.stop();
+    // A save reloads the document between storing the pages and showing them
+    // again: their undo steps wait for them.
+    if (!m_reentry) {
+        m_held.clear();
+        ReleaseUndoViews();
+    }
     if (m_root) {
         for (TUVApage* p : PageViews())
             p->DiscardPage();
@@ -161,6 +177,19 @@ void TUVACustomFrameSet::LeavePage()
             p->StorePage();
         else
             p->DiscardPage();
+    }
+    if (m_reentry) {
+        // The pages come back: their records wait for the new numbers.
+        m_held.clear();
+        for (TUVApage* p : views) {
+            const int number = m_views.NumberOf(p);
+            m_held.push_back(HeldView{number, p->StoredNumbers()});
+            m_reentryNext = std::max(m_reentryNext, p->StoredNumbers().nextNumber);
+            if (number >= 0)
+                m_views.Remove(number);
+        }
+    } else {
+        ReleaseUndoViews();
     }
     if (SaveOnExit && m_framesChanged && m_set)
         WriteBackFrameMap(m_mainPage);
@@ -274,6 +303,8 @@ void TUVACustomFrameSet::SetMainPageNumber(int page)
     for (TUVAFrame* leaf : leaves) {
         const std::int32_t ref = leaf->Record().page;
         const int index = (ref >= 0 && RefKind(ref) == testoHtml) ? RefIndex(ref) : -1;
+        if (m_reentry)
+            leaf->Page()->ReserveNumbers(m_reentryNext);
         leaf->Page()->OpenPage(index);
         leaf->Page()->SetReadOnly(ReadOnly());
         if (TUVAbox* box = leaf->Page()->Box()) {
@@ -303,14 +334,81 @@ void TUVACustomFrameSet::CommitPages()
     const bool keep = SaveOnExit;
     const auto history = m_history;
     SaveOnExit = true;
+    BeginReentry();
     SetMainPageNumber(-1);
     SetMainPageNumber(page);
+    EndReentry();
     SaveOnExit = keep;
     m_history = history;
     if (TUVAbox* box = CurrentBox(); box && para >= 0 && para < box->Model().Count()) {
         box->Editor().SetCaret(para, index);
         box->UpdateCaretRect();
     }
+}
+
+int TUVACustomFrameSet::UndoSetNumber()
+{
+    if (!m_set)
+        return -1;
+    if (m_undoNumber < 0 || m_set->EditorRegistry().Get(m_undoNumber) != this)
+        m_undoNumber = m_set->EditorRegistry().Add(this);
+    return m_undoNumber;
+}
+
+int TUVACustomFrameSet::UndoViewNumber(TUVApage* view)
+{
+    if (!view)
+        return -1;
+    const int number = m_views.NumberOf(view);
+    return number >= 0 ? number : m_views.Add(view);
+}
+
+void TUVACustomFrameSet::ReleaseUndoViews()
+{
+    if (m_set && m_undoNumber >= 0)
+        m_set->UndoList().ReleaseFrameSet(m_undoNumber);
+    m_views.Clear();
+    m_reentryNext = 0;
+}
+
+void TUVACustomFrameSet::BeginReentry()
+{
+    m_reentry = true;
+    m_held.clear();
+    m_reentryNext = 0;
+}
+
+void TUVACustomFrameSet::EndReentry()
+{
+    if (!m_reentry)
+        return;
+    m_reentry = false;
+    const auto views = PageViews();
+    for (std::size_t i = 0; i < m_held.size(); ++i) {
+        const HeldView& held = m_held[i];
+        if (held.number < 0 || !m_set)
+            continue;
+        TUVApage* view = i < views.size() ? views[i] : nullptr;
+        RefTranslation links, controls;
+        int page = -1;
+        // Records follow a page shown again in the same frame; any other go
+        // (empty maps renumber nothing).
+        if (view && view->IsOpen() && held.stored.valid) {
+            const PageNumbers now = view->OpenedNumbers();
+            if (held.stored.page == now.page || held.stored.page < 0) {
+                PageRenumbering::Maps(held.stored, now, links, controls);
+                page = now.page;
+                if (m_views.NumberOf(view) < 0)
+                    m_views.Put(held.number, view);
+            }
+        }
+        if (m_views.Get(held.number) != view)
+            links = controls = RefTranslation{};
+        if (m_undoNumber >= 0)
+            m_set->UndoList().Renumber(m_undoNumber, held.number, page, links, controls);
+    }
+    m_held.clear();
+    m_reentryNext = 0;
 }
 
 void TUVACustomFrameSet::FocusCurrent()

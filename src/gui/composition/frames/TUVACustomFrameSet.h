@@ -7,6 +7,8 @@
 #include "gui/composition/frames/TUVAFramePanel.h"
 #include "core/model/ObjectRef.h"
 #include "core/services/spelling/TZuSpellThread.h"
+#include "core/model/TUVAundoIndiciList.h"
+#include "core/textengine/PageRenumbering.h"
 #include "gui/composition/frames/FramePopup.h"
 #include "gui/textengine/ITextBoxHost.h"
 
@@ -46,7 +48,7 @@ inline constexpr std::string_view kSaveDeletedFrame =
     "frame will be lost.";
 inline constexpr std::string_view kNoMasterForMap = "Nessuna cornice \xe8 stata registrata come master per la mappa cornici!";
 
-class TUVACustomFrameSet : public TUVAFramePanel, public ITextBoxHost {
+class TUVACustomFrameSet : public TUVAFramePanel, public ITextBoxHost, public IRegistryEntry {
     Q_OBJECT
 public:
     explicit TUVACustomFrameSet(QWidget* parent = nullptr);
@@ -72,6 +74,20 @@ public:
     void DropPages();
     // Stores every page shown (SaveOnExit or not) and shows them again.
     void CommitPages();
+
+    // --- undo ---
+    // Undo records name the frame set by its number in the hypertext's
+    // registry and a page view by its number in the frame set's; both are
+    // given on first use. Leaving the pages releases their records.
+    int UndoSetNumber();
+    int UndoViewNumber(TUVApage* view);
+    TUVAundoIndiciList* SubRegistry() override { return &m_views; }
+    // Storing the pages and showing them again (a save, a commit) keeps their
+    // records: call BeginReentry before the pages are left and EndReentry
+    // once they are shown; records then follow the pages' new numbers (or go,
+    // for a frame that shows another page now).
+    void BeginReentry();
+    void EndReentry();
 
     bool SaveOnExit = false;
     bool ShowNested = true;
@@ -270,6 +286,17 @@ private:
 
     // Runs the dialog over one page view; false when the author closed it.
     bool RunSpeller(TUVApage* page, bool hypertextMode);
+    void ReleaseUndoViews();
+
+    struct HeldView {
+        int number;
+        PageNumbers stored;
+    };
+    TUVAundoIndiciList m_views;
+    int m_undoNumber = -1;
+    bool m_reentry = false;
+    std::vector<HeldView> m_held;
+    int m_reentryNext = 0;
 
     TUVAset* m_set = nullptr;
     TZuSpellChecker* m_speller = nullptr;

@@ -1,6 +1,7 @@
 // TUVApage.cpp: one page view: working copy in, controls and text box, working copy out.
 #include "gui/composition/frames/TUVApage.h"
 
+#include "core/base/ByteReader.h"
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
@@ -10,7 +11,10 @@
 #include "core/services/spelling/TZuSpellThread.h"
 #include "core/textengine/TUVApar.h"
 #include "gui/composition/frames/TUVACustomFrameSet.h"
+#include "core/textengine/MarkupReader.h"
+#include "core/textengine/MarkupWriter.h"
 #include "gui/composition/objects/IPageObjectControl.h"
+#include "gui/composition/objects/TZarTable.h"
 #include "gui/composition/objects/VisualFactory.h"
 #include "gui/textengine/TUVAbox.h"
 #include "gui/textengine/WinColour.h"
@@ -81,8 +85,14 @@ TUVApage::TUVApage(TUVACustomFrameSet* frameSet, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::NoFocus);
-    if (m_set)
+    if (m_set) {
         m_styles = std::make_unique<DocumentStyleSource>(*m_set);
+        m_recorder = std::make_unique<UndoListRecorder>(
+            m_set->UndoList(), m_set, static_cast<IUndoObjects*>(this), [this](const TUVAboxModel& model, std::vector<int>& chain, int& page) {
+                return UndoChain(model, chain, page);
+            });
+    }
+    m_boxEntry.OnApplied = [this] { MarkModified(); };
     m_spellTimer.setSingleShot(true);
     connect(&m_spellTimer, &QTimer::timeout, this, [this] { StartSpellCheck(); });
 }
@@ -100,6 +110,10 @@ void TUVApage::OpenPage(int index)
     DiscardPage();
     if (!m_set)
         return;
+    // Numbers that undo records of the page shown before may still name are
+    // never given out again.
+    m_registry.ReserveBelow(m_reserve);
+    m_reserve = 0;
     m_copy = std::make_unique<PageWorkingCopy>(*m_set);
     if (!m_copy->Open(index))
         m_copy->OpenNew();
@@ -126,6 +140,8 @@ void TUVApage::OpenPage(int index)
         control->SetRegistryNumber(number);
         return number;
     });
+    m_boxEntry.SetBox(box, this);
+    m_boxNumber = m_registry.Add(&m_boxEntry);
     TUVAtesto* copy = m_copy->Copy();
     const std::string header = copy->HeaderPage ? copy->HeaderPage->Text() : std::string();
     const std::string footer = copy->FooterPage ? copy->FooterPage->Text() : std::string();
@@ -144,6 +160,7 @@ PageWorkingCopy::StoreResult TUVApage::StorePage()
         return PageWorkingCopy::StoreResult::NothingToStore;
     if (!m_modified && !m_copy->IsNewPage()) {
         // Nothing changed: the stored page already is the copy.
+        m_stored = OpenedNumbers();
         m_storedIndex = m_copy->SourceIndex();
         DiscardPage();
         return PageWorkingCopy::StoreResult::Stored;
@@ -163,6 +180,7 @@ PageWorkingCopy::StoreResult TUVApage::StorePage()
     }
     if (result == PageWorkingCopy::StoreResult::Stored) {
         m_storedIndex = stored->Index();
+        KeepStoredNumbers();
         if (m_modified && m_set)
             m_set->SetModified(true);
         m_modified = false;
@@ -178,6 +196,8 @@ void TUVApage::DiscardPage()
 {
     StopSpellCheck();
     End();
+    m_boxEntry.SetBox(nullptr, nullptr);
+    m_boxNumber = -1;
     DetachControls();
     if (m_copy)
         m_copy->Discard();
@@ -375,8 +395,10 @@ int TUVApage::DuplicateObject(std::uint32_t number)
 
 // ---- undo and modified ----
 
-void TUVApage::Record(const UndoStep&, const TUVAboxModel&)
+void TUVApage::Record(const UndoStep& step, const TUVAboxModel& box)
 {
+    if (m_recorder)
+        m_recorder->Record(step, box);
     // Every change of the box or of an object records its step first: the page is modified.
     const bool was = m_modified;
     m_modified = true;
@@ -701,6 +723,224 @@ void TUVApage::End()
     m_checkParagraph = nullptr;
     m_checkBox = nullptr;
     m_checkIndex = -1;
+}
+
+} // namespace quor
+
+// ---- undo records ----
+
+namespace quor {
+
+namespace {
+
+void PutI32(std::string& out, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+
+bool GetI32(std::string_view& in, std::int32_t& v)
+{
+    if (in.size() < 4)
+        return false;
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[static_cast<std::size_t>(i)])) << (8 * i);
+    v = static_cast<std::int32_t>(u);
+    in.remove_prefix(4);
+    return true;
+}
+
+// A paragraph holding only the object, for writing a table with its cell texts.
+TUVAparag ScratchFor(const EmbeddedObject& object)
+{
+    TUVAparag par;
+    par.AppendChar(' ', 0, 0, 0, -1);
+    par.Records()[0].object = par.AddObject(object);
+    return par;
+}
+
+// Where an object stands: the paragraph list, the paragraph and the object's
+// index in its object list; searched through table cells.
+struct ObjectPlace {
+    TUVAparag* paragraph = nullptr;
+    int objectIndex = -1;
+};
+
+ObjectPlace FindObject(ParagraphList& pars, std::uint32_t number, int depth)
+{
+    for (auto& par : pars) {
+        auto& objects = par->Objects();
+        for (std::size_t k = 0; k < objects.size(); ++k) {
+            if ((objects[k].number & 0xFFFFFF) == number)
+                return {par.get(), static_cast<int>(k)};
+            IEmbeddedControl* c = objects[k].control;
+            if (!c || depth >= 8)
+                continue;
+            for (int cell = 0; cell < c->CellCount(); ++cell)
+                if (ParagraphList* list = c->CellParagraphs(cell))
+                    if (ObjectPlace found = FindObject(*list, number, depth + 1); found.paragraph)
+                        return found;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void TUVApage::MarkModified()
+{
+    const bool was = m_modified;
+    m_modified = true;
+    if (!was && m_frameSet)
+        m_frameSet->PageModifiedChanged(this);
+}
+
+PageNumbers TUVApage::OpenedNumbers() const
+{
+    if (!m_copy || !m_copy->IsOpen())
+        return {};
+    return PageRenumbering::FromOpened(m_copy->OpenedLinks(), m_copy->ShownSources(), m_boxNumber,
+                                       m_registry.NextNumber(), PageIndex());
+}
+
+void TUVApage::KeepStoredNumbers()
+{
+    m_stored = PageNumbers{};
+    m_stored.links = m_copy->StoredLinks();
+    m_stored.objects = m_copy->StoredObjects();
+    m_stored.boxNumber = m_boxNumber;
+    m_stored.nextNumber = m_registry.NextNumber();
+    m_stored.page = m_storedIndex;
+    m_stored.valid = true;
+}
+
+bool TUVApage::UndoChain(const TUVAboxModel& model, std::vector<int>& chain, int& page)
+{
+    if (!m_frameSet)
+        return false;
+    int boxNumber = -1;
+    if (m_box && &m_box->Model() == &model) {
+        boxNumber = m_boxNumber;
+    } else {
+        for (std::size_t n = 0; n < m_registry.Size() && boxNumber < 0; ++n) {
+            auto* entry = dynamic_cast<IUndoBox*>(m_registry.Get(static_cast<int>(n)));
+            if (entry && entry->UndoEditor() && &entry->UndoEditor()->Box() == &model)
+                boxNumber = static_cast<int>(n);
+        }
+    }
+    const int view = m_frameSet->UndoViewNumber(this);
+    const int set = m_frameSet->UndoSetNumber();
+    if (boxNumber < 0 || view < 0 || set < 0)
+        return false;
+    chain = {boxNumber, view, set};
+    page = PageIndex();
+    return true;
+}
+
+bool TUVApage::SaveObject(std::uint32_t number, std::string& out)
+{
+    const int n = static_cast<int>(number & 0xFFFFFF);
+    IPageObjectControl* control = Control(n);
+    TUVAoggetto* object = m_copy ? m_copy->ShownObject(n) : nullptr;
+    if (!control || !object)
+        return false;
+    control->StoreObject();   // the object takes what the control shows now
+    const std::vector<std::uint8_t> transfer = object->SaveToStream();
+    out.clear();
+    PutI32(out, object->Kind());
+    PutI32(out, static_cast<std::int32_t>(transfer.size()));
+    out.append(reinterpret_cast<const char*>(transfer.data()), transfer.size());
+    // A table keeps its cells' texts (with the numbers of the objects in them).
+    if (control->ObjectKind() == kObjectKindTable) {
+        const TUVAparag scratch = ScratchFor(EmbeddedObject{control, number & 0xFFFFFF, kObjectKindTable});
+        MarkupWriter::WriteParagraph(scratch, out, mwWhole);
+    }
+    return true;
+}
+
+bool TUVApage::RecreateObject(std::uint32_t number, std::string_view state, IUndoBox& host)
+{
+    const int n = static_cast<int>(number & 0xFFFFFF);
+    if (Control(n))
+        return true;
+    if (!m_copy || !m_copy->IsOpen() || !m_set)
+        return false;
+    TUVAbox* parent = dynamic_cast<TUVAbox*>(&host);
+    if (!parent)
+        if (auto* entry = dynamic_cast<BoxUndoEntry*>(&host))
+            parent = entry->Box();
+    if (!parent)
+        return false;
+    std::int32_t kind = 0, size = 0;
+    if (!GetI32(state, kind) || !GetI32(state, size) || size < 0 || static_cast<std::size_t>(size) > state.size() ||
+        kind < 0 || kind >= none)
+        return false;
+    const std::string_view transfer = state.substr(0, static_cast<std::size_t>(size));
+    const std::string_view cells = state.substr(static_cast<std::size_t>(size));
+    auto object = TUVAoggetto::CreateOfKind(m_set, kind);
+    ByteReader in(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(transfer.data()), transfer.size()));
+    if (!object->LoadFromStream(in))
+        return false;
+    object->SetRegistered(false);
+    IPageObjectControl* control = CreateVisual(*object, *this, *parent);
+    if (!control)
+        return false;
+    m_registry.Put(n, control);
+    control->SetRegistryNumber(n);
+    m_copy->PutShownObject(n, std::move(object));
+    control->SetModes(m_readOnly, false);
+    if (control->ObjectKind() == kObjectKindTable && !cells.empty()) {
+        // Reading the table's paragraph in whole mode fills its cells.
+        MarkupReadOptions opts;
+        opts.styles = m_styles.get();
+        opts.metrics = &parent->Model().Metrics();
+        opts.controls = this;
+        opts.mode = 0;
+        MarkupReader::ReadAll(cells, opts);
+        if (auto* table = dynamic_cast<TZarTable*>(control))
+            table->CellTextsRead();
+    }
+    return true;
+}
+
+bool TUVApage::ResetObject(std::uint32_t number, std::string_view state)
+{
+    const int n = static_cast<int>(number & 0xFFFFFF);
+    IPageObjectControl* old = Control(n);
+    if (!old || !m_box)
+        return false;
+    // The control is made again from the saved state and takes the old one's
+    // place in the text.
+    ObjectPlace place = FindObject(m_box->Model().Paragraphs(), static_cast<std::uint32_t>(n), 0);
+    if (!place.paragraph)
+        return false;
+    auto* parent = dynamic_cast<TUVAbox*>(old->Widget()->parentWidget());
+    if (!parent)
+        parent = m_box;
+    BoxUndoEntry host;
+    host.SetBox(parent, this);
+    FreeObject(static_cast<std::uint32_t>(n));
+    if (!RecreateObject(static_cast<std::uint32_t>(n), state, host))
+        return false;
+    IPageObjectControl* made = Control(n);
+    place.paragraph->Objects()[static_cast<std::size_t>(place.objectIndex)].control = made;
+    if (made)
+        made->Widget()->show();
+    return made != nullptr;
+}
+
+void TUVApage::FreeObject(std::uint32_t number)
+{
+    const int n = static_cast<int>(number & 0xFFFFFF);
+    IPageObjectControl* c = Control(n);
+    if (!c)
+        return;
+    m_registry.Remove(n);
+    m_released.erase(n);
+    c->Widget()->hide();
+    c->Detach();
+    c->Widget()->deleteLater();
 }
 
 } // namespace quor

@@ -14,8 +14,12 @@
 #include "core/services/spelling/ISpellCheckHost.h"
 #include "core/textengine/EmbeddedControl.h"
 #include "core/textengine/IObjectLayout.h"
+#include "core/textengine/IUndoObjects.h"
 #include "core/textengine/IUndoRecorder.h"
 #include "gui/network/QtUiPoster.h"
+#include "core/textengine/PageRenumbering.h"
+#include "core/textengine/UndoListRecorder.h"
+#include "gui/textengine/BoxUndoEntry.h"
 #include "gui/textengine/IBoxObjects.h"
 
 #include <QPointer>
@@ -41,6 +45,8 @@ class TUVAset;
 class TUVAoggetto;
 
 class TUVApage : public QScrollArea,
+                 public IRegistryEntry,
+                 private IUndoObjects,
                  private IUndoRecorder,
                  private IControlRegistry,
                  private IObjectLayout,
@@ -140,6 +146,20 @@ public:
     void PrepareSpellCheck();
     bool PlaceSpellCheck(TUVAbox* box, int paragraph, int index);
     ISpellCheckHost& SpellHost() { return *this; }
+    // --- undo ---
+    // The view numbers its box, objects and cells; it shows its page.
+    TUVAundoIndiciList* SubRegistry() override { return &m_registry; }
+    int ShownPage() const override { return PageIndex(); }
+    // The box's number in the registry (-1 while nothing is open).
+    int BoxNumber() const { return m_boxNumber; }
+    // The numbers of the page shown now, and those the last store wrote.
+    PageNumbers OpenedNumbers() const;
+    const PageNumbers& StoredNumbers() const { return m_stored; }
+    // The next page opened gives out no number below `next` (undo records
+    // of the page shown before may still name them).
+    void ReserveNumbers(int next) { m_reserve = next; }
+    // An undo record changed the page.
+    void MarkModified();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -153,6 +173,17 @@ private:
     ObjectMeasure FitObject(const EmbeddedObject& object, int availableWidth) override;
     // IBoxObjects
     IControlRegistry* Controls() override { return this; }
+    IUndoObjects* UndoObjects() override { return this; }
+    // IUndoObjects
+    IControlRegistry* UndoControls() override { return this; }
+    bool SaveObject(std::uint32_t number, std::string& out) override;
+    bool RecreateObject(std::uint32_t number, std::string_view state, IUndoBox& box) override;
+    bool ResetObject(std::uint32_t number, std::string_view state) override;
+    void FreeObject(std::uint32_t number) override;
+    // The chain of the box showing `model` (box, page view, frame set).
+    bool UndoChain(const TUVAboxModel& model, std::vector<int>& chain, int& page);
+    // Captures the numbers a store gave (before the copy goes).
+    void KeepStoredNumbers();
     IObjectLayout* ObjectLayout() override { return this; }
     bool ShowsControl(const EmbeddedObject& object) const override;
     void ObjectFreed(const EmbeddedObject& object) override;
@@ -215,6 +246,11 @@ private:
     const TUVAparag* m_checkParagraph = nullptr;
     QPointer<TUVAbox> m_highlighted;
     std::uint64_t m_textSerial = 0;
+    BoxUndoEntry m_boxEntry;
+    int m_boxNumber = -1;
+    int m_reserve = 0;
+    PageNumbers m_stored;
+    std::unique_ptr<UndoListRecorder> m_recorder;
 };
 
 } // namespace quor

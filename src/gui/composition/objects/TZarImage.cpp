@@ -406,7 +406,8 @@ void TZarImage::PostDeleteArea(TZarZona* area)
     QMetaObject::invokeMethod(
         this,
         [this, target] {
-            if (target)
+            // The image may have been let go meanwhile (undone, page left).
+            if (target && Object())
                 DeleteArea(target);
         },
         Qt::QueuedConnection);

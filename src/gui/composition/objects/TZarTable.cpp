@@ -589,7 +589,10 @@ void TZarTable::RecordStep(std::string_view caption)
         return;
     UndoStep step;
     step.caption = std::string(caption);
-    step.kind = UndoKind::Snapshot;
+    // The table's own state (its data, its cells and their texts) is what
+    // the step changes.
+    step.kind = UndoKind::Table;
+    step.objectNumber = m_number;
     step.firstParagraph = step.lastParagraph = std::max(ParagraphIndex(), 0);
     if (box) {
         step.caret = box->Editor().Caret();
@@ -720,7 +723,13 @@ bool TZarTable::DeleteColumns(int first, int last)
     RecordStep(kDeleteColsCaption);
     QPointer<TZarTable> self(this);
     QMetaObject::invokeMethod(
-        this, [self, first, last] { if (self) self->DoDelete(true, first, last); }, Qt::QueuedConnection);
+        this,
+        [self, first, last] {
+            // The table may have been let go meanwhile (undone, page left).
+            if (self && self->m_object)
+                self->DoDelete(true, first, last);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -731,7 +740,13 @@ bool TZarTable::DeleteRows(int first, int last)
     RecordStep(kDeleteRowsCaption);
     QPointer<TZarTable> self(this);
     QMetaObject::invokeMethod(
-        this, [self, first, last] { if (self) self->DoDelete(false, first, last); }, Qt::QueuedConnection);
+        this,
+        [self, first, last] {
+            // The table may have been let go meanwhile (undone, page left).
+            if (self && self->m_object)
+                self->DoDelete(false, first, last);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // TZarTableCell.cpp: a cell's background, lines and size reports.
 #include "gui/composition/objects/TZarTableCell.h"
 
+#include "gui/textengine/IBoxObjects.h"
+
 #include "gui/composition/objects/TZarTable.h"
 #include "gui/textengine/BoxPainter.h"
 #include "gui/textengine/WinColour.h"
@@ -92,6 +94,14 @@ void TZarTableCell::PaintOver(QPainter& p)
     p.drawRect(r);
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawRect(r);
+}
+
+IUndoObjects* TZarTableCell::UndoObjects() { return Objects() ? Objects()->UndoObjects() : nullptr; }
+
+void TZarTableCell::UndoApplied()
+{
+    Refresh();
+    UpdateCaretRect();
 }
 
 void TZarTableCell::focusInEvent(QFocusEvent* event)

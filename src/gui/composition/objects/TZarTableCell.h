@@ -7,13 +7,14 @@
 
 #include "core/composition/tables/CellBackgrounds.h"
 #include "core/model/TUVAundoIndiciList.h"
+#include "core/textengine/IUndoBox.h"
 #include "gui/textengine/TUVAbox.h"
 
 namespace quor {
 
 class TZarTable;
 
-class TZarTableCell : public TUVAbox, public IRegistryEntry {
+class TZarTableCell : public TUVAbox, public IUndoBox {
     Q_OBJECT
 public:
     TZarTableCell(TZarTable& table, const QtFontMetrics* metrics);
@@ -41,6 +42,11 @@ public:
     // line (at least the text width) and the height of its paragraphs.
     int NeededWidth() const;
     int NeededHeight() const;
+
+    // Undo records find the cell by its number.
+    TUVAboxEditor* UndoEditor() override { return &Editor(); }
+    IUndoObjects* UndoObjects() override;
+    void UndoApplied() override;
 
 protected:
     void ResizeToContent() override;

@@ -48,6 +48,8 @@
 #include "gui/textengine/TZuClipboard.h"
 #include "gui/textengine/TUVAbox.h"
 #include "gui/composition/frames/ClipboardPicture.h"
+#include "gui/textengine/BoxUndoEntry.h"
+#include "gui/textengine/TUndoBox.h"
 #include "gui/composition/objects/TZarImage.h"
 #include "gui/composition/objects/TZarZona.h"
 
@@ -202,12 +204,18 @@ TMainForm::TMainForm(QWidget* parent)
             return std::nullopt;
         return screen::ToDoc(text);
     };
+    // No step is ever redone: the redo commands stay hidden.
+    for (const char* name : {"RedoButton", "RedoDrop", "EditRedoItem", "Ripetilista1"})
+        if (QAction* a = Action(QString::fromLatin1(name)))
+            a->setVisible(false);
+    Document().UndoList().OnChanged = [this] { RefreshUndo(); };
     ApplyOptions();
     // The spell checker opens after the options gave it its language; the
     // spelling commands are there only when it did.
     ZuSpellChecker1->Open();
     UpdateSpellActions();
     SetEditMode(false);
+    RefreshUndo();
     qApp->installEventFilter(this);
 }
 
@@ -215,6 +223,7 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     m_editor->SetLinkedSpellChecker(nullptr);
+    Document().UndoList().OnChanged = nullptr;
     m_editor->SetLinkedUVAset(nullptr);
 }
 
@@ -371,7 +380,7 @@ void TMainForm::ApplyOptions()
     const ProgramOptions o = ProgramOptions::Read(AppSettings());
     TUVAset& doc = Document();
     doc.MaxCacheImg = o.maxCacheImg;
-    doc.UndoDeep = o.undoDeep;
+    doc.SetUndoDeep(o.undoDeep);
     doc.MakeBackup = o.bak;
     doc.AutoAlt = o.alt;
     doc.DbDebug = o.dbDebug;
@@ -489,6 +498,8 @@ bool TMainForm::PagesModified() const
 int TMainForm::StorePages()
 {
     const int page = m_editor->MainPageNumber();
+    // The pages come back (ShowPageAgain): their undo steps stay.
+    m_editor->BeginReentry();
     m_editor->SetMainPageNumber(-1);   // stores every page shown (SaveOnExit)
     return page;
 }
@@ -497,6 +508,7 @@ void TMainForm::ShowPageAgain(int page)
 {
     if (!m_closing && page >= 0)
         ShowPage(page);
+    m_editor->EndReentry();
     RefreshStatus();
 }
 
@@ -1221,8 +1233,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // to undo; the key is swallowed either way.
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_Z) {
+            if (m_editMode)
+                Undo();
+            return true;
+        }
         if (k->modifiers() == Qt::ControlModifier &&
-            (k->key() == Qt::Key_C || k->key() == Qt::Key_V || k->key() == Qt::Key_X || k->key() == Qt::Key_Z)) {
+            (k->key() == Qt::Key_C || k->key() == Qt::Key_V || k->key() == Qt::Key_X)) {
             if (k->key() == Qt::Key_C)
                 CopySelection();
             else if (k->key() == Qt::Key_V)
@@ -1233,6 +1250,75 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// --- undo ---
+
+void TMainForm::RefreshUndo()
+{
+    const TUVAundoList& list = Document().UndoList();
+    const bool can = list.CanUndo() && !list.Busy();
+    for (const char* name : {"EditUndoItem", "Annullalista1", "UndoButton", "UndoDrop"})
+        if (QAction* a = Action(QString::fromLatin1(name)))
+            a->setEnabled(can);
+}
+
+void TMainForm::Undo() { UndoSteps(1); }
+
+void TMainForm::UndoSteps(int count)
+{
+    TUVAundoList& list = Document().UndoList();
+    if (!m_editMode || list.Busy() || !list.CanUndo())
+        return;
+    // A typing or deletion run never goes on into a step that was undone.
+    for (TUVApage* view : m_editor->PageViews())
+        if (TUVAbox* box = view->Box())
+            box->Editor().EndRuns();
+    if (TUVAbox* box = ActiveBox())
+        box->Editor().EndRuns();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    UndoFocus focus;
+    for (int i = 0; i < count && list.CanUndo(); ++i) {
+        if (i > 0)
+            if (auto* box = dynamic_cast<TUVAbox*>(focus.control))
+                box->Editor().ClearSelection();
+        focus = list.Undo();
+        if (auto* view = dynamic_cast<TUVApage*>(focus.view))
+            view->MarkModified();
+    }
+    QGuiApplication::restoreOverrideCursor();
+    TUVAbox* target = dynamic_cast<TUVAbox*>(focus.control);
+    if (auto* entry = dynamic_cast<BoxUndoEntry*>(focus.control))
+        target = entry->Box();
+    if (target && target->isVisible())
+        target->setFocus();
+    RefreshUndo();
+    RefreshToolbars();
+    RefreshStatus();
+}
+
+void TMainForm::ShowUndoList()
+{
+    TUVAundoList& list = Document().UndoList();
+    if (!m_editMode || list.Busy() || !list.CanUndo())
+        return;
+    if (!m_undoBox) {
+        m_undoBox = new TUndoBox(this);
+        m_undoBox->OnClosed = [this] {
+            Document().UndoList().SetBusy(false);
+            RefreshUndo();
+        };
+        m_undoBox->OnConfirm = [this](int count) { UndoSteps(count); };
+    }
+    // Under the drop button of the toolbar, else under the menu bar.
+    QRect button(mapToGlobal(QPoint(0, menuBar()->height())), QSize(1, 1));
+    if (QAction* a = Action(QStringLiteral("UndoDrop")))
+        for (QObject* o : a->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && !qobject_cast<QMenu*>(w))
+                button = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    list.SetBusy(true);
+    RefreshUndo();
+    m_undoBox->ShowUnder(button, list.Captions());
 }
 
 // --- timers ---
@@ -1459,6 +1545,9 @@ void TMainForm::Refocus()
 {
     TUVAbox* box = ActiveBox();
     if (!box || !box->isVisible())
+        return;
+    // The undo drop-down keeps the keyboard while it is shown.
+    if (m_undoBox && m_undoBox->isVisible())
         return;
     // A box inside the current one (a table cell being edited) keeps the keyboard.
     QWidget* focus = QApplication::focusWidget();

@@ -40,6 +40,7 @@ namespace quor {
 
 class DialogCache;
 class TFcerca;
+class TUndoBox;
 class TFexp;
 class TFprint;
 class TPageSetupDialog;
@@ -88,6 +89,8 @@ public:
     QAction* Action(const QString& name) const { return m_actions.value(name.toLower()); }
     QMenu* Menu(const QString& name) const { return m_menus.value(name.toLower()); }
     QComboBox* HistoryCombo() const { return m_historyCombo; }
+    // The undo drop-down (made on first use; null before).
+    TUndoBox* UndoBox() const { return m_undoBox; }
     QSpinBox* PageNumber() const { return m_pageNumber; }
     QString StatusText(int panel) const;
     // Programs the answer to file dialogs (tests): the next Open or Save-as
@@ -134,6 +137,14 @@ public:
     void CutSelection();
     void CopySelection();
     void PasteClipboard();
+    // Undoes the newest step of the hypertext (typing and deletion runs end
+    // first); the control it returns takes the focus.
+    void Undo();
+    // Shows the undo drop-down under its toolbar button; the steps chosen
+    // are undone one by one.
+    void ShowUndoList();
+    // Undoes `count` steps (what the drop-down confirms).
+    void UndoSteps(int count);
     void FollowLinkAtCaret();
     // Table commands on the cell holding the caret (nothing outside a table).
     void AddTableColumn();
@@ -369,6 +380,9 @@ private:
     QList<QAction*> m_recentActions;
     QList<QAction*> m_goToActions;
     QComboBox* m_historyCombo = nullptr;
+    TUndoBox* m_undoBox = nullptr;
+    // Undo, its list and their buttons follow whether anything can be undone.
+    void RefreshUndo();
     QSpinBox* m_pageNumber = nullptr;
     QLabel* m_panels[4] = {};
     QTimer m_timerSave;
