@@ -50,8 +50,7 @@ public:
             << "StateDir " << (m_dir / "state").string() << "\n"
             << "AccessLog " << (m_dir / "log/access_log").string() << "\n"
             << "ErrorLog " << (m_dir / "log/error_log").string() << "\n"
-            << "PageLog " << (m_dir / "log/page_log").string() << "\n"
-            << "PidFile " << (m_dir / "cupsd.pid").string() << "\n";
+            << "PageLog " << (m_dir / "log/page_log").string() << "\n";
         m_pid = ::fork();
         if (m_pid == 0) {
             ::execl(cupsd, cupsd, "-f", "-c", (m_dir / "cupsd.conf").c_str(), "-s",
