@@ -100,6 +100,17 @@ void TZuPropLoader::LoadValues(std::span<const std::uint8_t> values)
             p->value = lines[i + 1];
 }
 
+std::vector<std::pair<std::string, std::string>> TZuPropLoader::Pairs(std::span<const std::uint8_t> text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (text.size() < 4)
+        return out;
+    std::vector<std::string> lines = PairedLines(text);
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        out.emplace_back(std::move(lines[i]), std::move(lines[i + 1]));
+    return out;
+}
+
 std::vector<std::uint8_t> TZuPropLoader::SaveValues() const
 {
     std::vector<const TProp*> sorted;

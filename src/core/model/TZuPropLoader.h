@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quor {
@@ -65,6 +66,8 @@ public:
     static std::span<const std::uint8_t> DefinitionsOf(std::span<const std::uint8_t> prototypeContent);
     // The ObjectRefs of a prototype's reference list (those that fit).
     static std::vector<std::int32_t> ReferenceListOf(std::span<const std::uint8_t> prototypeContent);
+    // The name and value lines of a properties text, in pairs, as stored.
+    static std::vector<std::pair<std::string, std::string>> Pairs(std::span<const std::uint8_t> text);
     // A property value read as a decimal number; nullopt when it is not one.
     static std::optional<std::int64_t> DecimalValue(std::string_view value);
 
