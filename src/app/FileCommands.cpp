@@ -10,6 +10,8 @@
 #include "core/model/PageTextUpgrade.h"
 #include "core/model/TUVAset.h"
 #include "core/model/TUVAtesto.h"
+#include "core/model/TZuPropLoader.h"
+#include "core/model/WrapperBlock.h"
 #include "core/model/file/UvaFileReader.h"
 #include "core/model/records/TableRecord.h"
 
@@ -140,6 +142,62 @@ void DumpPlacement(JsonWriter& json, const TUVAoggetto& placement)
     json.EndArray();
 }
 
+// Kinds whose properties block holds extra HTML (a prototype's: its template).
+bool HoldsWrapperText(int kind)
+{
+    switch (kind) {
+    case tabellaHtml: case speclink: case custom: case immagineNew:
+    case inputStat: case inputDin: case bottoneCGI: case inizioForm: case multiMedia:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A prototype's reference list and declared properties, an instance's values,
+// and the extra HTML of the objects that carry one.
+void DumpCustomProperties(JsonWriter& json, TUVAoggetto& obj)
+{
+    const std::vector<std::uint8_t>* content = obj.Content() ? obj.Content()->Bytes() : nullptr;
+    if (obj.Kind() == custom && content) {
+        json.Key("references");
+        json.BeginArray();
+        for (std::int32_t ref : TZuPropLoader::ReferenceListOf(*content))
+            json.Int(ref);
+        json.EndArray();
+        TZuPropLoader props;
+        props.LoadDefinitions(TZuPropLoader::DefinitionsOf(*content));
+        json.Key("definitions");
+        json.BeginArray();
+        for (const auto& p : props.Properties()) {
+            json.BeginObject();
+            json.Key("name");
+            json.String(Cp1252ToUtf8(p.name));
+            json.Key("type");
+            json.Int(p.type);
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    if (obj.Kind() == multiMedia && obj.SubKind() == 6 && content) {
+        json.Key("values");
+        json.BeginArray();
+        for (const auto& [name, value] : TZuPropLoader::Pairs(*content)) {
+            json.BeginObject();
+            json.Key("name");
+            json.String(Cp1252ToUtf8(name));
+            json.Key("value");
+            json.String(Cp1252ToUtf8(value));
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    if (HoldsWrapperText(obj.Kind()) && obj.Properties()) {
+        json.Key("wrapperText");
+        json.String(Cp1252ToUtf8(WrapperBlock::TextOf(obj)));
+    }
+}
+
 void DumpObject(JsonWriter& json, TUVAoggetto& obj)
 {
     json.BeginObject();
@@ -177,6 +235,7 @@ void DumpObject(JsonWriter& json, TUVAoggetto& obj)
     }
     if (obj.Kind() == immagineNew)
         DumpPlacement(json, obj);
+    DumpCustomProperties(json, obj);
     json.EndObject();
 }
 

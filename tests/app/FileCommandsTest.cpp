@@ -4,6 +4,8 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/TUVAset.h"
+#include "core/model/TZuPropLoader.h"
+#include "core/model/WrapperBlock.h"
 
 #include <algorithm>
 #include <array>
@@ -360,6 +362,47 @@ TEST_F(FileCommands, NewReplacesAHypertextOnlyWithYes)
     const RunResult yes = Quor("new --yes " + P("a.uva"), m_dir);
     EXPECT_EQ(yes.status, 0) << yes.err;
     EXPECT_EQ(fs::file_size(m_dir / "a.uva"), 2500u);
+}
+
+// Custom objects: a prototype's references and declared properties, an
+// instance's values, and the extra HTML of a special link and of the prototype.
+TEST_F(FileCommands, DumpShowsPropertiesAndWrapperTexts)
+{
+    {
+        quor::TUVAset doc;
+        quor::TZuPropLoader defs;
+        defs.Properties() = {{3, "Colour", {}}, {6, "Target", {}}};
+        auto proto = quor::TUVAoggetto::CreateCleared(&doc, quor::custom);
+        proto->MarkInUse();
+        proto->SetName("Banner");
+        const std::int32_t refs[] = {0x03000000};
+        proto->SetContentBytes(defs.SavePrototypeContent(refs));
+        proto->SetPropertiesBytes(quor::WrapperBlock::Block("<b>!ReCP:colour!</b>"));
+        doc.Register(std::move(proto));
+
+        auto instance = quor::TUVAoggetto::CreateCleared(&doc, quor::multiMedia);
+        instance->MarkInUse();
+        instance->SetSubKind(6);
+        defs.Find("colour")->value = "#FF0000";
+        defs.Find("target")->value = "16777216";
+        instance->SetContentBytes(defs.SaveValues());
+        doc.Register(std::move(instance));
+
+        auto link = quor::TUVAoggetto::CreateCleared(&doc, quor::speclink);
+        link->MarkInUse();
+        link->SetPropertiesBytes(quor::WrapperBlock::Block("target=\"_blank\""));
+        doc.Register(std::move(link));
+        ASSERT_TRUE(doc.SaveToFile((m_dir / "custom.uva").string(), 2));
+    }
+    const RunResult r = Quor("dump " + P("custom.uva"), m_dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* part : {
+             R"("references":[50331648],"definitions":[{"name":"Colour","type":3},{"name":"Target","type":6}])",
+             R"("wrapperText":"<b>!ReCP:colour!</b>")",
+             R"("values":[{"name":"colour","value":"#FF0000"},{"name":"target","value":"16777216"}])",
+             R"("wrapperText":"target=\"_blank\"")",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 }
 
 // A file cut short: dump shows what is left and warns; resave and export-html

@@ -43,6 +43,19 @@ std::vector<std::string> PairedLines(std::span<const std::uint8_t> bytes)
     return lines;
 }
 
+// One line of a properties text: a CR or LF inside would split the pair.
+std::string OneLine(std::string_view text)
+{
+    std::string line(text);
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 } // namespace
 
 std::optional<std::int64_t> TZuPropLoader::DecimalValue(std::string_view value)
@@ -87,6 +100,17 @@ void TZuPropLoader::LoadValues(std::span<const std::uint8_t> values)
             p->value = lines[i + 1];
 }
 
+std::vector<std::pair<std::string, std::string>> TZuPropLoader::Pairs(std::span<const std::uint8_t> text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (text.size() < 4)
+        return out;
+    std::vector<std::string> lines = PairedLines(text);
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        out.emplace_back(std::move(lines[i]), std::move(lines[i + 1]));
+    return out;
+}
+
 std::vector<std::uint8_t> TZuPropLoader::SaveValues() const
 {
     std::vector<const TProp*> sorted;
@@ -97,12 +121,59 @@ std::vector<std::uint8_t> TZuPropLoader::SaveValues() const
     ByteWriter w;
     w.I32(static_cast<std::int32_t>(2 * sorted.size()));
     for (const TProp* p : sorted) {
-        w.Text(AnsiLower(p->name));
+        w.Text(OneLine(AnsiLower(p->name)));
         w.Text("\r\n");
-        w.Text(p->value);
+        w.Text(OneLine(p->value));
         w.Text("\r\n");
     }
     return std::move(w.Data());
+}
+
+std::vector<std::uint8_t> TZuPropLoader::SaveDefinitions() const
+{
+    ByteWriter w;
+    w.I32(static_cast<std::int32_t>(2 * m_props.size()));
+    for (const TProp& p : m_props) {
+        w.Text(OneLine(p.name));
+        w.Text("\r\n");
+        w.Text(std::to_string(p.type));
+        w.Text("\r\n");
+    }
+    return std::move(w.Data());
+}
+
+std::vector<std::uint8_t> TZuPropLoader::SavePrototypeContent(std::span<const std::int32_t> references) const
+{
+    ByteWriter w;
+    w.I32(static_cast<std::int32_t>(4 * references.size()));
+    for (std::int32_t r : references)
+        w.I32(r);
+    w.Bytes(SaveDefinitions());
+    return std::move(w.Data());
+}
+
+std::string TZuPropLoader::CleanName(std::string_view typed, std::span<const std::string> taken)
+{
+    std::string name(typed);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool ok = IsAsciiLetter(c) || c == '_' || (i > 0 && c >= '0' && c <= '9');
+        if (!ok)
+            name[i] = '_';
+    }
+    if (name.empty())
+        name = "NewProperty";
+    const auto isTaken = [&](const std::string& candidate) {
+        const std::string lower = AnsiLower(candidate);
+        return std::find(taken.begin(), taken.end(), lower) != taken.end();
+    };
+    if (!isTaken(name))
+        return name;
+    for (int n = 1;; ++n) {
+        std::string candidate = name + std::to_string(n);
+        if (!isTaken(candidate))
+            return candidate;
+    }
 }
 
 TZuPropLoader::TProp* TZuPropLoader::Find(std::string_view name)

@@ -54,6 +54,53 @@ TEST(PropLoader, SavesValuesSortedByLowerCaseName)
     EXPECT_EQ(props.SaveValues(), Text(6, "alpha\r\n\r\nbeta\r\n83886081\r\nzeta\r\n\r\n"));
 }
 
+TEST(PropLoader, LineBreaksInValuesNeverShiftLaterPairs)
+{
+    TZuPropLoader props;
+    props.LoadDefinitions(Text(4, "a\r\n1\r\nb\r\n1\r\n"));
+    props.Find("a")->value = "one\r\ntwo\rthree\nfour";
+    props.Find("b")->value = "kept";
+    const auto saved = props.SaveValues();
+    EXPECT_EQ(saved, Text(4, "a\r\none  two three four\r\nb\r\nkept\r\n"));
+
+    TZuPropLoader reread;
+    reread.LoadDefinitions(props.SaveDefinitions());
+    reread.LoadValues(saved);
+    EXPECT_EQ(reread.Find("a")->value, "one  two three four");
+    EXPECT_EQ(reread.Find("b")->value, "kept");
+}
+
+TEST(PropLoader, DefinitionsWrittenReadBack)
+{
+    TZuPropLoader props;
+    props.Properties() = {{3, "Colour", {}}, {7, "Picture", {}}, {9, "Link", {}}};
+    const std::int32_t refs[] = {0x03000002, 0};
+    const auto content = props.SavePrototypeContent(refs);
+    EXPECT_EQ(TZuPropLoader::ReferenceListOf(content), (std::vector<std::int32_t>{0x03000002, 0}));
+    TZuPropLoader reread;
+    reread.LoadDefinitions(TZuPropLoader::DefinitionsOf(content));
+    EXPECT_EQ(Values(reread), (std::vector<std::string>{"Colour=:3", "Picture=:7", "Link=:9"}));
+}
+
+TEST(PropLoader, CleansDeclaredNames)
+{
+    const std::vector<std::string> taken = {"size", "size1", "_a_b_"};
+    struct Case {
+        const char* typed;
+        const char* cleaned;
+    } cases[] = {
+        {"9a b!", "_a_b_1"},       // leading digit, blank and "!" become "_"; name taken
+        {"9A B!", "_A_B_1"},       // another case is still the same name
+        {"x y", "x_y"},
+        {"Size", "Size2"},         // numbers appended until free
+        {"", "NewProperty"},
+        {"_x9", "_x9"},
+        {"\xE8t\xE0", "_t_"},      // only ASCII letters count
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TZuPropLoader::CleanName(c.typed, taken), c.cleaned) << c.typed;
+}
+
 TEST(PropLoader, PrototypeContentSplitsIntoListAndDefinitions)
 {
     ByteWriter w;

@@ -6,6 +6,7 @@
 #include "core/model/ObjectKind.h"
 #include "core/model/TUVAoggetto.h"
 #include "core/model/clipboard/WorkingCopyStreamSide.h"
+#include "core/shell/DataFolders.h"
 #include "core/textengine/TUVATextAttributes.h"
 #include "core/textengine/TUVAboxEditor.h"
 #include "gui/base/ScreenText.h"
@@ -25,12 +26,7 @@ bool TMainForm::RunCollega(TFCollega& dialog, int mode)
     dialog.SetMode(mode);
     dialog.Messages = m_messages;
     dialog.Pictures = m_editor->Pictures();
-    namespace fs = std::filesystem;
-    fs::path templates = fs::path(ProgramDir()) / "Templates";
-    std::error_code ec;
-    if (!fs::is_directory(templates, ec))
-        templates = fs::path(ProgramDir()) / ".." / ".." / ".." / "Templates";
-    dialog.TemplatesFolder = screen::FromPath(templates.lexically_normal().string());
+    dialog.TemplatesFolder = screen::FromPath(DataFolders::FromEnvironment(ProgramDir()).Find("Templates"));
     dialog.CurrentPage = [this] { return m_editor->MainPageNumber(); };
     dialog.EditorPageText = [this](int page) -> std::optional<std::string> {
         for (TUVApage* view : m_editor->PageViews())
