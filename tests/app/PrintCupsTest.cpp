@@ -28,6 +28,8 @@ public:
             int st = 0;
             ::waitpid(m_pid, &st, 0);
         }
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
     }
 
     bool Start(const char* cupsd)
@@ -68,6 +70,26 @@ public:
     std::string Server() const { return "127.0.0.1:" + std::to_string(m_port); }
     fs::path Output() const { return m_dir / "out" / "queue.prn"; }
 
+    // A raw queue whose device is a file runs no process at all: the
+    // scheduler marks the job completed and writes nothing. A one-filter
+    // driver (gziptoany copies its input) gives the job a process whose
+    // output the scheduler sends to the file.
+    fs::path Driver() const
+    {
+        const fs::path ppd = m_dir / "queue.ppd";
+        std::ofstream(ppd) << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                           << "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+                           << "*PCFileName: \"QUORTEST.PPD\"\n*Manufacturer: \"Quor\"\n*Product: \"(File)\"\n"
+                           << "*ModelName: \"File\"\n*ShortNickName: \"File\"\n*NickName: \"File\"\n"
+                           << "*PSVersion: \"(3010.000) 0\"\n"
+                           << "*cupsFilter: \"application/pdf 0 gziptoany\"\n"
+                           << "*cupsFilter: \"application/postscript 0 gziptoany\"\n"
+                           << "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n*PageSize A4: \"\"\n"
+                           << "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n"
+                           << "*DefaultPaperDimension: A4\n*PaperDimension A4: \"595 842\"\n";
+        return ppd;
+    }
+
 private:
     fs::path m_dir;
     pid_t m_pid = -1;
@@ -79,14 +101,17 @@ TEST(PrintCups, APrinterQueueReceivesACompletedJobWithOutput)
     const char* cupsd = FindCupsd();
     if (!cupsd || !HaveProgram("lpadmin") || !HaveProgram("lpstat"))
         GTEST_SKIP() << "cupsd and its client programs are not installed";
+    if (!fs::exists("/usr/lib/cups/filter/gziptoany") && !fs::exists("/usr/libexec/cups/filter/gziptoany"))
+        GTEST_SKIP() << "the scheduler's gziptoany filter is not installed";
     const fs::path dir = fs::temp_directory_path() / ("quor-cups-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
-        PrivateCups cups(dir);
+        PrivateCups cups(dir); // removes dir when done
         if (!cups.Start(cupsd))
             GTEST_SKIP() << "the private cupsd did not start (it may need privileges here)";
-        const RunResult add = RunShell("lpadmin -p quortest -E -v file://" + cups.Output().string() + " -m raw", dir);
+        const RunResult add = RunShell(
+            "lpadmin -p quortest -E -v file://" + cups.Output().string() + " -P " + Quote(cups.Driver()), dir);
         if (add.status != 0)
             GTEST_SKIP() << "no file queue could be made: " << add.err;
 
@@ -107,9 +132,16 @@ TEST(PrintCups, APrinterQueueReceivesACompletedJobWithOutput)
         }
         EXPECT_TRUE(completed) << "no completed job";
         std::error_code ec;
-        EXPECT_GT(fs::file_size(cups.Output(), ec), 0u) << ec.message();
+        ASSERT_GT(fs::file_size(cups.Output(), ec), 0u) << ec.message();
+        // The queue passes the document through: it is the printed sheet.
+        if (HaveProgram("pdftotext")) {
+            const std::vector<std::string> sheets = SheetsOf(cups.Output(), dir);
+            ASSERT_EQ(sheets.size(), 1u);
+            const std::vector<std::string> tokens = TokensOf(sheets[0], 'L');
+            ASSERT_FALSE(tokens.empty());
+            EXPECT_EQ(tokens.front(), "L000");
+        }
     }
-    fs::remove_all(dir);
 }
 
 } // namespace
