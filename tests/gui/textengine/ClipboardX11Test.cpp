@@ -322,9 +322,16 @@ protected:
         xclipIn.setProcessEnvironment(Env(QString()));
         xclipIn.start(xclipPath, {"-quiet", "-selection", "clipboard", "-t", target, "-i"});
         ASSERT_TRUE(xclipIn.waitForStarted(10000));
+        // QProcess writes only from an event loop or a wait: without this the
+        // bytes never reach xclip and it never takes the selection.
         xclipIn.write(bytes);
+        ASSERT_TRUE(xclipIn.waitForBytesWritten(10000));
         xclipIn.closeWriteChannel();
-        QThread::msleep(500);   // xclip takes the selection once its input ends
+        // xclip takes the selection once its input ends.
+        QElapsedTimer timer;
+        timer.start();
+        while (!XclipOut("TARGETS").contains(target.toUtf8()) && timer.elapsed() < 10000)
+            QThread::msleep(100);
     }
     bool NeedXclip()
     {
