@@ -12,6 +12,9 @@ class PrintCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifndef QUOR_APP_HAS_PRINT
+        GTEST_SKIP() << "this build of quor has no print command";
+#endif
         if (!HaveProgram("pdftotext") || !HaveProgram("pdftoppm"))
             GTEST_SKIP() << "poppler-utils are not installed";
         dir = fs::temp_directory_path() / ("quor-print-" + std::to_string(::getpid()) + "-" +

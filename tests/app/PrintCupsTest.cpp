@@ -98,6 +98,9 @@ private:
 
 TEST(PrintCups, APrinterQueueReceivesACompletedJobWithOutput)
 {
+#ifndef QUOR_APP_HAS_PRINT
+    GTEST_SKIP() << "this build of quor has no print command";
+#endif
     const char* cupsd = FindCupsd();
     if (!cupsd || !HaveProgram("lpadmin") || !HaveProgram("lpstat"))
         GTEST_SKIP() << "cupsd and its client programs are not installed";

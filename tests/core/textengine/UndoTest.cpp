@@ -479,13 +479,15 @@ TEST(UndoRenumbering, RecordsFollowThePageShownAgain)
     FakeControl& pic = page.NewControl(kObjectKindPicturePlacement);
     page.editor->SetCaret(0, 0);
     ASSERT_TRUE(page.editor->InsertObject(EmbeddedObject{&pic, pic.number, pic.kind}, 30, 20));
+    // The deletion below releases the picture's control: keep its number.
+    const auto picNumber = pic.number;
     page.editor->Select(0, 0, 0, 4);
     ASSERT_TRUE(page.editor->DeleteSelection());
     page.FreeReleased();
 
     PageNumbers stored;   // what the store made of the numbers
     stored.links = {{1, MakeRef(1, 40)}};
-    stored.objects = {{static_cast<int>(pic.number), MakeRef(16, 3)}};
+    stored.objects = {{static_cast<int>(picNumber), MakeRef(16, 3)}};
     stored.boxNumber = page.boxNumber;
     PageNumbers opened;   // what the new showing gave them
     opened.links = {{0, MakeRef(1, 40)}};
@@ -494,7 +496,7 @@ TEST(UndoRenumbering, RecordsFollowThePageShownAgain)
     RefTranslation links, controls;
     PageRenumbering::Maps(stored, opened, links, controls);
     EXPECT_EQ(links.Map(0x6F000001), 0x6F000000);
-    EXPECT_EQ(controls.Map(static_cast<std::int32_t>(pic.number)), 9);
+    EXPECT_EQ(controls.Map(static_cast<std::int32_t>(picNumber)), 9);
     EXPECT_EQ(controls.Map(page.boxNumber), 12);
 
     // The page view shows the page again under the new numbers.
