@@ -231,25 +231,21 @@ protected:
         if (xvfb.isEmpty())
             GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(dir.isValid());
-        // A display number nobody holds.
-        for (int n = 90 + ::getpid() % 300; n < 1000; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            display = QStringLiteral(":%1").arg(n);
-            server.start(xvfb, {display, "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-            if (!server.waitForStarted(10000))
-                break;
+        // The server picks a display nobody holds and writes its number to
+        // stdout, so tests running side by side never race for one.
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+        if (server.waitForStarted(10000)) {
+            QByteArray out;
             QElapsedTimer timer;
             timer.start();
-            while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && timer.elapsed() < 10000 &&
-                   server.state() != QProcess::NotRunning)
-                QThread::msleep(50);
-            if (server.state() == QProcess::Running && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                break;
-            server.kill();
-            server.waitForFinished();
-            display.clear();
+            while (!out.contains('\n') && timer.elapsed() < 20000 && server.state() == QProcess::Running) {
+                server.waitForReadyRead(200);
+                out += server.readAllStandardOutput();
+            }
+            bool ok = false;
+            const int n = out.trimmed().toInt(&ok);
+            if (ok)
+                display = QStringLiteral(":%1").arg(n);
         }
         ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
     }
