@@ -1052,6 +1052,17 @@ bool TMainForm::OpenExportDialog(const std::string& proposed)
     return dialog.Exported();
 }
 
+void TMainForm::ShowImported(const TFimport& dialog)
+{
+    const auto& result = dialog.Result();
+    if (!result.pages.empty()) {
+        Document().SetModified(true);
+        RebuildGoToMenu();
+        ShowPage(result.firstPage);
+    }
+    RefreshStatus();
+}
+
 void TMainForm::ImportDocument(const std::string& path)
 {
     m_session.NewFromDocument(path);
@@ -1069,13 +1080,7 @@ void TMainForm::ImportDocument(const std::string& path)
         else
             dialog.exec();
     }
-    const auto& result = dialog.Result();
-    if (!result.pages.empty()) {
-        Document().SetModified(true);
-        RebuildGoToMenu();
-        ShowPage(result.firstPage);
-    }
-    RefreshStatus();
+    ShowImported(dialog);
 }
 
 void TMainForm::ImportPages()
@@ -1094,13 +1099,7 @@ void TMainForm::ImportPages()
         RunImportDialog(dialog);
     else
         dialog.exec();
-    const auto& result = dialog.Result();
-    if (!result.pages.empty()) {
-        Document().SetModified(true);
-        RebuildGoToMenu();
-        ShowPage(result.firstPage);
-    }
-    RefreshStatus();
+    ShowImported(dialog);
 }
 
 void TMainForm::OpenQuorDialog(int mode)

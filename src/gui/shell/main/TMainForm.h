@@ -208,6 +208,8 @@ public:
     // A new hypertext named after a document or text file, filled by the
     // import dialog run on that file at once.
     void ImportDocument(const std::string& path);
+    // After an import: the first page made is shown and the document counts as changed.
+    void ShowImported(const TFimport& dialog);
     // When set, runs the export dialog instead of showing it modally (tests).
     std::function<void(TFexp&)> RunExportDialog;
 
