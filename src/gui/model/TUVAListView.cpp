@@ -72,6 +72,24 @@ void TUVAListView::Reload()
         OnReload(this);
 }
 
+bool TUVAListView::SelectByTitlePrefix(const QString& text)
+{
+    const int count = topLevelItemCount();
+    if (text.isEmpty() || count == 0)
+        return false;
+    QTreeWidgetItem* current = currentItem();
+    const int from = current ? indexOfTopLevelItem(current) : 0;
+    for (int step = 0; step < count; ++step) {
+        QTreeWidgetItem* item = topLevelItem((from + step) % count);
+        if (item->text(0).startsWith(text, Qt::CaseInsensitive)) {
+            setCurrentItem(item);
+            scrollToItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
 ObjectRef TUVAListView::SelectedRef() const
 {
     const QTreeWidgetItem* item = currentItem();

@@ -34,6 +34,10 @@ public:
 
     void Reload();
     ObjectRef SelectedRef() const;
+    // Selects the first row from the current one on (wrapping) whose title
+    // begins with `text`, ignoring case, and scrolls to it; false when none
+    // does or `text` is empty.
+    bool SelectByTitlePrefix(const QString& text);
     TUVAoggetto* SelectedObject() const;
     TUVAoggetto* ObjectOf(const QTreeWidgetItem* item) const;
     void SelectRef(ObjectRef ref);

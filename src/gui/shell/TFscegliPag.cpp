@@ -137,22 +137,10 @@ QStringList TFscegliPag::SelectedTitles() const
 
 void TFscegliPag::SearchTitle(const QString& text)
 {
-    const int count = m_pages->topLevelItemCount();
-    if (text.isEmpty() || count == 0)
-        return;
     // From the selected page on, wrapping: the selected page stays while
     // its title still begins with what was typed.
-    QTreeWidgetItem* current = m_pages->currentItem();
-    const int from = current ? m_pages->indexOfTopLevelItem(current) : 0;
-    for (int step = 0; step < count; ++step) {
-        QTreeWidgetItem* item = m_pages->topLevelItem((from + step) % count);
-        if (item->text(0).startsWith(text, Qt::CaseInsensitive)) {
-            m_pages->setCurrentItem(item);
-            m_pages->scrollToItem(item);
-            ShowPage(m_pages->SelectedRef(), true, false);
-            return;
-        }
-    }
+    if (m_pages->SelectByTitlePrefix(text))
+        ShowPage(m_pages->SelectedRef(), true, false);
 }
 
 void TFscegliPag::ShowPage(ObjectRef page, bool remember, bool browsed)

@@ -687,21 +687,9 @@ void TFCollega::UpdateOk()
 
 void TFCollega::SearchPage(const QString& text)
 {
-    const int count = m_pages->topLevelItemCount();
-    if (text.isEmpty() || count == 0)
-        return;
     // From the selected page on, wrapping.
-    QTreeWidgetItem* current = m_pages->currentItem();
-    const int from = current ? m_pages->indexOfTopLevelItem(current) : 0;
-    for (int step = 0; step < count; ++step) {
-        QTreeWidgetItem* item = m_pages->topLevelItem((from + step) % count);
-        if (item->text(0).startsWith(text, Qt::CaseInsensitive)) {
-            m_pages->setCurrentItem(item);
-            m_pages->scrollToItem(item);
-            PreviewPage(RefIndex(m_pages->SelectedRef()));
-            return;
-        }
-    }
+    if (m_pages->SelectByTitlePrefix(text))
+        PreviewPage(RefIndex(m_pages->SelectedRef()));
 }
 
 void TFCollega::PreviewPage(int index)

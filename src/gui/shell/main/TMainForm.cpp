@@ -1643,17 +1643,23 @@ void TMainForm::MarginsSetup()
         setup.SaveSet(kMainPrinterSettings);
 }
 
-void TMainForm::PrintPages()
+void TMainForm::SetUpPrintDialog(TFprint& dialog)
 {
     CommitPage();
     TPageSetupDialog& setup = PageSetup();
-    TFprint dialog(this);
     dialog.Setup(&Document(), m_editor->MainPageNumber(), &setup.Printer(), setup.Margins(), m_messages,
                  &AppSettings());
+    // A stored print order changes the page being edited.
     dialog.OnOrderStored = [this] {
         if (TUVApage* view = m_editor->CurrentPageView())
             view->SetModified(true);
     };
+}
+
+void TMainForm::PrintPages()
+{
+    TFprint dialog(this);
+    SetUpPrintDialog(dialog);
     if (RunPrintDialog)
         RunPrintDialog(dialog);
     else
@@ -1682,15 +1688,8 @@ void TMainForm::PrintCurrentPage()
 
 void TMainForm::PrintAll()
 {
-    CommitPage();
-    TPageSetupDialog& setup = PageSetup();
     TFprint dialog(this);
-    dialog.Setup(&Document(), m_editor->MainPageNumber(), &setup.Printer(), setup.Margins(), m_messages,
-                 &AppSettings());
-    dialog.OnOrderStored = [this] {
-        if (TUVApage* view = m_editor->CurrentPageView())
-            view->SetModified(true);
-    };
+    SetUpPrintDialog(dialog);
     dialog.AllInPredefinedOrder();
     dialog.Execute();
     RefreshStatus();

@@ -274,6 +274,8 @@ public:
     // The print dialog run at once with every page of the predefined order.
     void PrintAll();
     TPageSetupDialog& PageSetup();
+    // Commits the page and links the print dialog to the hypertext, printer and margins.
+    void SetUpPrintDialog(TFprint& dialog);
     // When set, runs the print dialog instead of showing it modally (tests).
     std::function<void(TFprint&)> RunPrintDialog;
     // --- spelling ---
